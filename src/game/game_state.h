@@ -1,0 +1,88 @@
+#pragma once
+
+#include "game/random_source.h"
+#include "store/result.h"
+
+#include <QString>
+
+#include <array>
+#include <set>
+#include <variant>
+#include <vector>
+
+class WordStore;
+
+// The parts of the figure, in the order in which misses show them; the tenth miss is the loss.
+enum class FigurePart { Head, Neck, LeftArm, RightArm, Body, LeftLeg, RightLeg, LeftEye, RightEye };
+
+inline constexpr int LetterBoxes = 9;
+inline constexpr int MissBoxes = 10;
+inline constexpr int FigureParts = 9;
+
+namespace effect {
+struct Message {
+    QString text;
+    bool operator==(const Message&) const = default;
+};
+struct ClearEntry {
+    bool operator==(const ClearEntry&) const = default;
+};
+struct SetEntry {
+    QString text;
+    bool operator==(const SetEntry&) const = default;
+};
+struct SetEndWord {
+    QString text;
+    bool operator==(const SetEndWord&) const = default;
+};
+struct RevealLetter {
+    int index;
+    QString character;
+    bool operator==(const RevealLetter&) const = default;
+};
+struct RecordMiss {
+    int index;
+    QString character;
+    bool operator==(const RecordMiss&) const = default;
+};
+struct ShowPart {
+    FigurePart part;
+    bool operator==(const ShowPart&) const = default;
+};
+struct ShowLoss {
+    bool operator==(const ShowLoss&) const = default;
+};
+struct ShowWin {
+    bool operator==(const ShowWin&) const = default;
+};
+} // namespace effect
+
+using Effect = std::variant<effect::Message, effect::ClearEntry, effect::SetEntry,
+    effect::SetEndWord, effect::RevealLetter, effect::RecordMiss, effect::ShowPart,
+    effect::ShowLoss, effect::ShowWin>;
+
+// What judging one guess does, in the order the game screen must perform it.
+using GuessOutcome = std::vector<Effect>;
+
+// One game: the secret word and what the game screen shows of it.
+struct GameState {
+    QString word;
+    QStringList wordCharacters; // the word split into characters, at most LetterBoxes of them
+    std::array<QString, LetterBoxes> letters;
+    int misses = 0;
+    std::array<QString, MissBoxes> missed;
+    std::set<FigurePart> shown;
+    bool finished = false;
+
+    // A game of this word with nothing guessed yet. The word must have at most nine characters.
+    static GameState forWord(const QString& word);
+};
+
+// Seeds the draw from the clock, reads the count, draws a record and reads it as the word.
+// Fails on any failure of the word list, on an empty list, and on a word of more than nine
+// characters, which the nine letter boxes cannot show.
+Result<GameState> startGame(const WordStore& store, const Clock& clock, RandomSource& random);
+
+// Judges the text of the entry box. Changes the state as the guess requires; a refused guess
+// changes nothing, and a finished game ignores every guess.
+GuessOutcome judgeGuess(GameState& state, const QString& text);

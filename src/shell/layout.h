@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// The screens are laid out in twips, 1440 to the inch: 15 to a pixel at 96 dots per inch.
+// Qt's device-independent pixels keep that ratio on high-density screens too.
+namespace layout {
+
+constexpr int TwipsPerPixel = 15;
+
+constexpr int px(int twips)
+{
+    return (twips + (twips >= 0 ? TwipsPerPixel / 2 : -TwipsPerPixel / 2)) / TwipsPerPixel;
+}
+inline QPoint point(int x, int y) { return { px(x), px(y) }; }
+inline QRect rect(int left, int top, int width, int height)
+{
+    return { px(left), px(top), px(width), px(height) };
+}
+
+// Font substitutions for the faces the screens name, and the one widget style whose look
+// the layout was made for. Called once, before the first screen is made.
+void prepareApplication();
+
+QFont font(const QString& face, qreal points, bool bold = false, bool italic = false);
+QFont sansSerif(qreal points, bool bold = true); // "MS Sans Serif"
+QFont serif(qreal points); // "Times New Roman", bold
+
+// The desktop's window-text and window colours.
+QColor windowText();
+QColor window();
+
+void setBackground(QWidget* widget, const QColor& colour);
+void setTextColour(QWidget* widget, const QColor& colour);
+void setButtonFace(QAbstractButton* button, const QColor& colour);
+void setEntryColours(QLineEdit* entry, const QColor& background, const QColor& text);
+
+// A transparent label at a fixed place, left-aligned, with no border.
+QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
+    const QFont& font, const QColor& colour);
+QPushButton* addButton(QWidget* parent, const QString& name, const QString& text,
+    const QRect& geometry, const QFont& font, const QColor& face);
+QLineEdit* addEntry(QWidget* parent, const QString& name, const QRect& geometry, const QFont& font,
+    const QColor& background, const QColor& text);
+
+} // namespace layout

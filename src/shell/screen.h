@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+class ScreenRegistry;
+
+enum class ScreenId { Title, Game, Password, Editor };
+
+// One of the program's four windows. It owns its controls and their handlers and reaches the
+// other screens only through the registry.
+class Screen : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind {
+        FullScreen, // covers the whole display, no border or caption, cannot be moved or resized
+        Bordered, // an ordinary window with a caption
+    };
+
+    Screen(ScreenRegistry& registry, ScreenId id, Kind kind);
+
+    ScreenId id() const { return m_id; }
+    Kind kind() const { return m_kind; }
+
+    // Run once, right after the screen is made, before it is first shown.
+    virtual void load() { }
+
+protected:
+    ScreenRegistry& registry() const { return m_registry; }
+
+    // Run each time the window becomes the active window.
+    virtual void activate() { }
+
+    bool event(QEvent* event) override;
+    // A full-screen window closed through the window system ends the program; a bordered one
+    // is only hidden.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    ScreenRegistry& m_registry;
+    ScreenId m_id;
+    Kind m_kind;
+};

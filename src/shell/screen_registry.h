@@ -1,0 +1,61 @@
+#pragma once
+
+#include "shell/dialogs.h"
+#include "shell/screen.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+// Owns the four screens: creates each on its first show, keeps it while hidden, and discards
+// only when told to. Screens name each other by ScreenId, never hold each other.
+class ScreenRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<Screen>(ScreenRegistry&)>;
+    // Ends the process's event loop with the status; tests plug in one that only records it.
+    using Terminator = std::function<void(int status)>;
+
+    ScreenRegistry(Dialogs& dialogs, Terminator terminator);
+    ~ScreenRegistry();
+    ScreenRegistry(const ScreenRegistry&) = delete;
+    ScreenRegistry& operator=(const ScreenRegistry&) = delete;
+
+    void setFactory(ScreenId id, Factory factory);
+
+    // Loads the screen if needed (running its load action), shows it and brings it to the front.
+    void show(ScreenId id);
+    void hide(ScreenId id);
+    // Discards the screen and all its state; the next show loads it afresh.
+    void unload(ScreenId id);
+
+    // Ends the program at once: every window vanishes and, from here on, every operation of the
+    // registry does nothing, so a caller's remaining steps have no effect.
+    void endProgram(int status = 0);
+    bool ended() const { return m_ended; }
+
+    // Modal boxes, parented to the screen in front.
+    void message(const QString& text);
+    Answer confirm(const QString& text);
+    // Reports a failure the program cannot go on from, then ends it with a non-zero status.
+    void fail(const QString& text);
+
+    // The screen if it is loaded, else null.
+    Screen* screen(ScreenId id) const;
+    bool isShown(ScreenId id) const;
+
+private:
+    static constexpr std::size_t ScreenCount = 4;
+    static std::size_t slot(ScreenId id) { return static_cast<std::size_t>(id); }
+    QWidget* front() const;
+
+    Dialogs& m_dialogs;
+    Terminator m_terminator;
+    std::array<Factory, ScreenCount> m_factories;
+    std::array<QPointer<Screen>, ScreenCount> m_screens;
+    std::array<unsigned, ScreenCount> m_shownAt {};
+    unsigned m_showCount = 0;
+    bool m_ended = false;
+};

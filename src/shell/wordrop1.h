@@ -1,0 +1,23 @@
+#pragma once
+
+#include "shell/screen.h"
+
+class QPushButton;
+
+// The title screen: "Welcome To Wordrop" and its three buttons.
+class Wordrop1 final : public Screen {
+    Q_OBJECT
+public:
+    explicit Wordrop1(ScreenRegistry& registry);
+
+    void load() override;
+
+private:
+    void Command1_Click();
+    void edt_Click();
+    void ed_Click();
+
+    QPushButton* m_start;
+    QPushButton* m_edit;
+    QPushButton* m_end;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <variant>
+
+// A failure of the word list, worded for the player: what went wrong and with which file.
+struct StoreError {
+    QString text;
+};
+
+// Either a value or the StoreError that kept it from being made.
+template <typename T>
+class [[nodiscard]] Result {
+public:
+    Result(T value)
+        : m_state(std::move(value))
+    {
+    }
+    Result(StoreError error)
+        : m_state(std::move(error))
+    {
+    }
+
+    bool ok() const { return std::holds_alternative<T>(m_state); }
+    explicit operator bool() const { return ok(); }
+
+    T& value() & { return std::get<T>(m_state); }
+    const T& value() const& { return std::get<T>(m_state); }
+    T&& value() && { return std::get<T>(std::move(m_state)); }
+    const StoreError& error() const { return std::get<StoreError>(m_state); }
+
+private:
+    std::variant<T, StoreError> m_state;
+};
+
+// The outcome of an action that yields nothing but may fail.
+class [[nodiscard]] Status {
+public:
+    Status() = default;
+    Status(StoreError error)
+        : m_error(std::move(error))
+    {
+    }
+
+    bool ok() const { return !m_error; }
+    explicit operator bool() const { return ok(); }
+    const StoreError& error() const { return *m_error; }
+
+private:
+    std::optional<StoreError> m_error;
+};
