@@ -1,0 +1,3 @@
+#include "editor/editor_screens.h"
+
+void addEditorScreens(ScreenRegistry&, WordStore&) { }
