@@ -1,0 +1,60 @@
+#include "game/shapes.h"
+
+#include "shell/layout.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+void makeShape(QWidget* shape, const QString& name)
+{
+    shape->setObjectName(name);
+    shape->setAttribute(Qt::WA_TransparentForMouseEvents);
+    shape->setFocusPolicy(Qt::NoFocus);
+}
+
+} // namespace
+
+LineShape::LineShape(
+    QWidget* parent, const QString& name, QPoint fromTwips, QPoint toTwips, const QColor& colour)
+    : QWidget(parent)
+    , m_from(layout::point(fromTwips.x(), fromTwips.y()))
+    , m_to(layout::point(toTwips.x(), toTwips.y()))
+    , m_colour(colour)
+{
+    makeShape(this, name);
+    setGeometry(QRect(QPoint(std::min(m_from.x(), m_to.x()), std::min(m_from.y(), m_to.y())),
+        QPoint(std::max(m_from.x(), m_to.x()), std::max(m_from.y(), m_to.y()))));
+}
+
+void LineShape::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(m_colour, 0));
+    painter.drawLine(m_from - pos(), m_to - pos());
+}
+
+OvalShape::OvalShape(QWidget* parent, const QString& name, const QRect& twips, const QColor& fill,
+    std::optional<QColor> outline)
+    : QWidget(parent)
+    , m_fill(fill)
+    , m_outline(outline)
+{
+    makeShape(this, name);
+    setGeometry(layout::rect(twips.x(), twips.y(), twips.width(), twips.height()));
+}
+
+void OvalShape::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(m_fill);
+    if (m_outline)
+        painter.setPen(QPen(*m_outline, 1));
+    else
+        painter.setPen(Qt::NoPen);
+    // Inside the box, the outline included.
+    painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}

@@ -1,0 +1,235 @@
+#include "game/wordrop2.h"
+
+#include "game/shapes.h"
+#include "shell/layout.h"
+#include "shell/screen_registry.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+
+namespace {
+
+const QColor Blue(0x00, 0x00, 0xFF);
+const QColor Green(0x00, 0xC0, 0x00);
+const QColor Red(0xFF, 0x00, 0x00);
+const QColor Yellow(0xFF, 0xFF, 0x00);
+
+template <typename... Widgets>
+void showAll(Widgets*... widgets)
+{
+    (widgets->show(), ...);
+}
+
+} // namespace
+
+Wordrop2::Wordrop2(
+    ScreenRegistry& registry, const WordStore& store, const Clock& clock, RandomSource& random)
+    : Screen(registry, ScreenId::Game, Kind::FullScreen)
+    , m_store(store)
+    , m_clock(clock)
+    , m_random(random)
+{
+    setObjectName(QStringLiteral("Wordrop2"));
+    setWindowTitle(QStringLiteral("Wordrop"));
+    layout::setBackground(this, QColor(0x00, 0xFF, 0xFF));
+    setFont(layout::sansSerif(8.25));
+    const QColor text = layout::windowText();
+
+    auto line = [this](const char* name, int x1, int y1, int x2, int y2, const QColor& colour) {
+        return new LineShape(this, QString::fromLatin1(name), { x1, y1 }, { x2, y2 }, colour);
+    };
+
+    // The gallows.
+    line("Line1", 3720, 840, 3720, 3720, text);
+    line("Line2", 3000, 3720, 3720, 3720, text);
+    line("Line3", 3720, 840, 4680, 840, text);
+    line("Line4", 4680, 1080, 4680, 840, text);
+    m_plat1 = line("plat1", 3720, 3720, 5400, 3720, text);
+    m_plat2 = line("plat2", 5040, 4680, 3720, 3720, text);
+
+    // The figure.
+    m_head = new OvalShape(this, QStringLiteral("head"), { 4320, 960, 735, 855 }, Blue, {});
+    m_neck = line("neck", 4680, 1800, 4680, 2160, Blue);
+    m_larm = line("larm", 4680, 2160, 4200, 2040, Blue);
+    m_rarm = line("rarm", 5160, 2040, 4680, 2160, Blue);
+    m_body = line("body", 4680, 2160, 4680, 2760, Blue);
+    m_lleg = line("lleg", 4200, 3600, 4680, 2760, Blue);
+    m_rleg = line("rleg", 5160, 3600, 4680, 2760, Blue);
+    m_leye = new OvalShape(this, QStringLiteral("leye"), { 4560, 1200, 135, 135 }, Green, text);
+    m_reye = new OvalShape(this, QStringLiteral("reye"), { 4800, 1200, 135, 135 }, Green, text);
+    m_mouth = line("mouth", 4680, 1560, 4800, 1560, Red);
+    m_lmouth = line("lmouth", 4560, 1680, 4680, 1560, Red);
+    m_rmouth = line("rmouth", 4920, 1680, 4800, 1560, Red);
+    m_up = line("up", 4680, 1560, 4560, 1440, Red);
+    m_down = line("down", 4920, 1440, 4800, 1560, Red);
+
+    // The speech balloon of the win.
+    m_shape1 = new OvalShape(this, QStringLiteral("Shape1"), { 5280, 120, 1935, 735 }, Yellow, text);
+    m_rod1 = line("rod1", 4680, 1560, 5280, 480, text);
+    m_rod2 = line("rod2", 5880, 840, 4680, 1560, text);
+    m_good = layout::addLabel(this, QStringLiteral("good"), QStringLiteral("Good Job"),
+        layout::rect(5520, 240, 1455, 375), layout::sansSerif(13.5), Blue);
+
+    // The end of a game.
+    m_end1 = layout::addLabel(this, QStringLiteral("end1"), QStringLiteral("You"),
+        layout::rect(840, 600, 2535, 1455), layout::serif(69), text);
+    m_end2 = layout::addLabel(this, QStringLiteral("end2"), QStringLiteral("Lose"),
+        layout::rect(5400, 600, 3495, 1455), layout::serif(69), text);
+    m_command1 = layout::addButton(this, QStringLiteral("Command1"), QStringLiteral("End"),
+        layout::rect(1200, 2640, 1452, 612), layout::sansSerif(8.25), layout::window());
+    m_command2 = layout::addButton(this, QStringLiteral("Command2"), QStringLiteral("Play Agian"),
+        layout::rect(6000, 2640, 1452, 612), layout::sansSerif(8.25), layout::window());
+
+    // The word, the entry and the misses.
+    for (int i = 0; i < LetterBoxes; ++i) {
+        m_label[i] = layout::addLabel(this, QStringLiteral("Label%1").arg(i), {},
+            layout::rect(2640 + 480 * i, 4920, 255, 375), layout::sansSerif(12), text);
+    }
+    m_label10 = layout::addLabel(this, QStringLiteral("Label10"), QStringLiteral("What letter do you want:"),
+        layout::rect(2640, 5520, 2535, 255), layout::sansSerif(9.75), text);
+    m_quess = layout::addEntry(this, QStringLiteral("quess"), layout::rect(5160, 5520, 372, 288), layout::sansSerif(8.25),
+        QColor(0x00, 0x80, 0x00), QColor(0x80, 0xFF, 0x80));
+    m_label11 = layout::addLabel(this, QStringLiteral("Label11"), QStringLiteral("Missed letters:"),
+        layout::rect(600, 6120, 1575, 255), layout::sansSerif(9.75), text);
+    for (int k = 0; k < MissBoxes; ++k) {
+        m_box[k] = layout::addLabel(this, QStringLiteral("box%1").arg(k), {},
+            layout::rect(2400 + 360 * k, 6120, 255, 255), layout::sansSerif(8.25), text);
+    }
+
+    for (QWidget* hidden : std::initializer_list<QWidget*> { m_plat2, m_head, m_neck, m_larm,
+             m_rarm, m_body, m_lleg, m_rleg, m_leye, m_reye, m_mouth, m_lmouth, m_rmouth, m_up,
+             m_down, m_shape1, m_rod1, m_rod2, m_good, m_end1, m_end2, m_command1, m_command2 })
+        hidden->hide();
+
+    // While the game is on, the entry box is the only control that takes the focus.
+    m_command1->setFocusPolicy(Qt::NoFocus);
+    m_command2->setFocusPolicy(Qt::NoFocus);
+    setFocusProxy(m_quess);
+    m_quess->setFocus();
+
+    connect(m_quess, &QLineEdit::returnPressed, this, &Wordrop2::quess_KeyPress);
+    connect(m_command1, &QPushButton::clicked, this, &Wordrop2::Command1_Click);
+    connect(m_command2, &QPushButton::clicked, this, &Wordrop2::Command2_Click);
+}
+
+void Wordrop2::load()
+{
+    Result<GameState> game = startGame(m_store, m_clock, m_random);
+    if (!game) {
+        registry().fail(game.error().text);
+        return;
+    }
+    m_state = std::move(game).value();
+    for (qsizetype i = 0; i < m_state.wordCharacters.size(); ++i) {
+        m_label[i]->setFrameStyle(QFrame::Box | QFrame::Plain);
+        m_label[i]->setLineWidth(1);
+    }
+}
+
+void Wordrop2::quess_KeyPress()
+{
+    // Hidden at the end of a game: no guess arrives after it.
+    if (!m_quess->isVisible())
+        return;
+    const GuessOutcome outcome = judgeGuess(m_state, m_quess->text());
+    for (const Effect& effect : outcome) {
+        perform(effect);
+        if (registry().ended())
+            return;
+    }
+}
+
+void Wordrop2::perform(const Effect& effect)
+{
+    std::visit(
+        [this](const auto& e) {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, effect::Message>)
+                registry().message(e.text);
+            else if constexpr (std::is_same_v<E, effect::ClearEntry>)
+                m_quess->clear();
+            else if constexpr (std::is_same_v<E, effect::SetEntry>)
+                m_quess->setText(e.text);
+            else if constexpr (std::is_same_v<E, effect::SetEndWord>)
+                m_end2->setText(e.text);
+            else if constexpr (std::is_same_v<E, effect::RevealLetter>)
+                m_label[e.index]->setText(e.character);
+            else if constexpr (std::is_same_v<E, effect::RecordMiss>)
+                m_box[e.index]->setText(e.character);
+            else if constexpr (std::is_same_v<E, effect::ShowPart>)
+                part(e.part)->show();
+            else if constexpr (std::is_same_v<E, effect::ShowLoss>)
+                showLoss();
+            else if constexpr (std::is_same_v<E, effect::ShowWin>)
+                showWin();
+        },
+        effect);
+}
+
+void Wordrop2::showLoss()
+{
+    showAll(m_mouth, m_lmouth, m_rmouth);
+    m_plat1->hide();
+    m_plat2->show();
+    endGame();
+    registry().message(QStringLiteral("The word was ") + m_state.word);
+    showAll(m_end1, m_end2);
+}
+
+void Wordrop2::showWin()
+{
+    m_end1->show();
+    m_end2->setText(QStringLiteral("WIN"));
+    m_end2->show();
+    endGame();
+    showAll(m_head, m_neck, m_larm, m_rarm, m_lleg, m_rleg, m_leye, m_reye, m_body, m_mouth, m_up,
+        m_down, m_rod1, m_rod2, m_shape1, m_good);
+}
+
+// Both displays put the buttons up in place of the entry box, and the focus on "Play Agian".
+void Wordrop2::endGame()
+{
+    showAll(m_command2, m_command1);
+    m_quess->hide();
+    m_label10->hide();
+    m_command1->setFocusPolicy(Qt::StrongFocus);
+    m_command2->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(nullptr);
+    setTabOrder(m_command2, m_command1);
+    m_command2->setFocus();
+}
+
+QWidget* Wordrop2::part(FigurePart part) const
+{
+    switch (part) {
+    case FigurePart::Head:
+        return m_head;
+    case FigurePart::Neck:
+        return m_neck;
+    case FigurePart::LeftArm:
+        return m_larm;
+    case FigurePart::RightArm:
+        return m_rarm;
+    case FigurePart::Body:
+        return m_body;
+    case FigurePart::LeftLeg:
+        return m_lleg;
+    case FigurePart::RightLeg:
+        return m_rleg;
+    case FigurePart::LeftEye:
+        return m_leye;
+    case FigurePart::RightEye:
+        return m_reye;
+    }
+    return m_head;
+}
+
+void Wordrop2::Command1_Click() { registry().endProgram(0); }
+
+void Wordrop2::Command2_Click()
+{
+    registry().show(ScreenId::Title);
+    registry().unload(ScreenId::Game);
+}

@@ -1,0 +1,45 @@
+#include "shell/dialogs.h"
+
+#include <QMessageBox>
+
+#include <memory>
+
+namespace {
+
+// While a box is open the program takes no other event: the box is modal to the whole program,
+// and parented to the screen in front so that it never opens behind a full-screen window.
+std::unique_ptr<QMessageBox> makeBox(QWidget* parent, const QString& text)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(QStringLiteral("Wordrop"));
+    box->setIcon(QMessageBox::NoIcon);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    box->setWindowModality(Qt::ApplicationModal);
+    return box;
+}
+
+} // namespace
+
+void MessageBoxDialogs::message(QWidget* parent, const QString& text)
+{
+    auto box = makeBox(parent, text);
+    box->setStandardButtons(QMessageBox::Ok);
+    box->exec();
+}
+
+Answer MessageBoxDialogs::confirm(QWidget* parent, const QString& text)
+{
+    auto box = makeBox(parent, text);
+    box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Yes);
+    box->setEscapeButton(QMessageBox::Cancel);
+    switch (box->exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}

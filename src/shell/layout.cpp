@@ -1,0 +1,118 @@
+#include "shell/layout.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyleFactory>
+
+namespace layout {
+
+void prepareApplication()
+{
+    // The screens name the faces they were drawn with; these stand in for them on Linux.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(
+        QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Script"), QStringLiteral("Dancing Script"));
+
+    // One style everywhere, so that the fixed layout looks the same on every desktop.
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+}
+
+QFont font(const QString& face, qreal points, bool bold, bool italic)
+{
+    QFont f(face);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+QFont sansSerif(qreal points, bool bold)
+{
+    return font(QStringLiteral("MS Sans Serif"), points, bold);
+}
+
+QFont serif(qreal points) { return font(QStringLiteral("Times New Roman"), points, true); }
+
+QColor windowText() { return QApplication::palette().color(QPalette::Text); }
+
+QColor window() { return QApplication::palette().color(QPalette::Base); }
+
+void setBackground(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
+}
+
+void setButtonFace(QAbstractButton* button, const QColor& colour)
+{
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, colour);
+    palette.setColor(QPalette::ButtonText, windowText());
+    button->setPalette(palette);
+}
+
+void setEntryColours(QLineEdit* entry, const QColor& background, const QColor& text)
+{
+    QPalette palette = entry->palette();
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::Text, text);
+    entry->setPalette(palette);
+}
+
+QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
+    const QFont& font, const QColor& colour)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextFormat(Qt::PlainText);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setTextColour(label, colour);
+    return label;
+}
+
+QPushButton* addButton(QWidget* parent, const QString& name, const QString& text,
+    const QRect& geometry, const QFont& font, const QColor& face)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    button->setFont(font);
+    // A button that holds the focus is pressed by Enter as well as by Space.
+    button->setAutoDefault(true);
+    setButtonFace(button, face);
+    return button;
+}
+
+QLineEdit* addEntry(QWidget* parent, const QString& name, const QRect& geometry, const QFont& font,
+    const QColor& background, const QColor& text)
+{
+    auto* entry = new QLineEdit(parent);
+    entry->setObjectName(name);
+    entry->setGeometry(geometry);
+    entry->setFont(font);
+    entry->setFrame(true);
+    setEntryColours(entry, background, text);
+    return entry;
+}
+
+} // namespace layout

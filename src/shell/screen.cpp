@@ -1,0 +1,33 @@
+#include "shell/screen.h"
+
+#include "shell/screen_registry.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+
+Screen::Screen(ScreenRegistry& registry, ScreenId id, Kind kind)
+    : QWidget(nullptr,
+          kind == Kind::FullScreen ? Qt::Window | Qt::FramelessWindowHint : Qt::Window)
+    , m_registry(registry)
+    , m_id(id)
+    , m_kind(kind)
+{
+}
+
+bool Screen::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        activate();
+    return QWidget::event(event);
+}
+
+void Screen::closeEvent(QCloseEvent* event)
+{
+    // The full-screen windows have no caption bar, so a close from the window system
+    // (Alt+F4 under a window manager) is the player leaving the program.
+    event->ignore();
+    if (m_kind == Kind::FullScreen)
+        m_registry.endProgram(0);
+    else
+        m_registry.hide(m_id);
+}

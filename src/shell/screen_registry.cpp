@@ -1,0 +1,127 @@
+#include "shell/screen_registry.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+ScreenRegistry::ScreenRegistry(Dialogs& dialogs, Terminator terminator)
+    : m_dialogs(dialogs)
+    , m_terminator(std::move(terminator))
+{
+}
+
+ScreenRegistry::~ScreenRegistry()
+{
+    for (QPointer<Screen>& screen : m_screens)
+        delete screen.data();
+}
+
+void ScreenRegistry::setFactory(ScreenId id, Factory factory)
+{
+    m_factories[slot(id)] = std::move(factory);
+}
+
+void ScreenRegistry::show(ScreenId id)
+{
+    if (m_ended)
+        return;
+    QPointer<Screen>& screen = m_screens[slot(id)];
+    if (!screen) {
+        const Factory& factory = m_factories[slot(id)];
+        if (!factory)
+            return;
+        screen = factory(*this).release();
+        screen->load();
+        // A load action that failed has reported it and ended the program.
+        if (m_ended)
+            return;
+    }
+
+    if (screen->kind() == Screen::Kind::FullScreen) {
+        // Some window systems (Xvfb with no window manager) ignore a bare full-screen
+        // request, so the window is given the display's whole area itself.
+        const QRect area = (screen->screen() ? screen->screen() : QGuiApplication::primaryScreen())
+                               ->geometry();
+        screen->setGeometry(area);
+        screen->setFixedSize(area.size());
+        screen->showFullScreen();
+    } else {
+        screen->show();
+    }
+    screen->raise();
+    screen->activateWindow();
+    m_shownAt[slot(id)] = ++m_showCount;
+}
+
+void ScreenRegistry::hide(ScreenId id)
+{
+    if (m_ended)
+        return;
+    if (Screen* screen = m_screens[slot(id)])
+        screen->hide();
+}
+
+void ScreenRegistry::unload(ScreenId id)
+{
+    if (m_ended)
+        return;
+    QPointer<Screen>& screen = m_screens[slot(id)];
+    if (!screen)
+        return;
+    screen->hide();
+    // The screen may be the one whose handler asked for this: it goes once that handler returns.
+    screen->deleteLater();
+    screen = nullptr;
+}
+
+void ScreenRegistry::endProgram(int status)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    for (Screen* screen : m_screens) {
+        if (screen)
+            screen->hide();
+    }
+    m_terminator(status);
+}
+
+void ScreenRegistry::message(const QString& text)
+{
+    if (!m_ended)
+        m_dialogs.message(front(), text);
+}
+
+Answer ScreenRegistry::confirm(const QString& text)
+{
+    if (m_ended)
+        return Answer::Cancel;
+    return m_dialogs.confirm(front(), text);
+}
+
+void ScreenRegistry::fail(const QString& text)
+{
+    message(text);
+    endProgram(1);
+}
+
+Screen* ScreenRegistry::screen(ScreenId id) const { return m_screens[slot(id)]; }
+
+bool ScreenRegistry::isShown(ScreenId id) const
+{
+    const Screen* screen = m_screens[slot(id)];
+    return screen && screen->isVisible();
+}
+
+QWidget* ScreenRegistry::front() const
+{
+    QWidget* front = nullptr;
+    unsigned newest = 0;
+    for (std::size_t i = 0; i < ScreenCount; ++i) {
+        Screen* screen = m_screens[i];
+        if (screen && screen->isVisible() && m_shownAt[i] >= newest) {
+            front = screen;
+            newest = m_shownAt[i];
+        }
+    }
+    return front;
+}
