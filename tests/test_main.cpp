@@ -3,8 +3,23 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+QtMessageHandler qtDefaultHandler = nullptr;
+
+// The offscreen platform says so each time a window is raised or sized; that is not news.
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    qtDefaultHandler(type, context, text);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    qtDefaultHandler = qInstallMessageHandler(quietHandler);
     // Listing the tests at build time happens without a display, as does CI.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
