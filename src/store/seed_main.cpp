@@ -1,1 +1,146 @@
-int main() { return 0; }
+// wordrop-seed WORDLIST OUTDIR
+//
+// Builds the word list an installation starts with: reads a plain list of words (UTF-8, one
+// word a line; blank lines and lines starting with '#' are skipped) and writes OUTDIR/stat.dat
+// and OUTDIR/words.txt through the store, so the files hold exactly what the game reads.
+// Words are stored in upper case, as the word editor stores them, so every letter can be
+// guessed. Prints nothing on success.
+
+#include "store/windows1252.h"
+#include "store/word_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringConverter>
+#include <QStringList>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// The game shows at most nine letter boxes.
+constexpr int MaxWordCharacters = 9;
+
+void fail(const QString& text) { std::fprintf(stderr, "wordrop-seed: %s\n", qUtf8Printable(text)); }
+
+struct Word {
+    int line;
+    QString text;
+};
+
+std::optional<QList<Word>> readList(const QString& listPath)
+{
+    QFile file(listPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("%1: %2").arg(listPath, file.errorString()));
+        return std::nullopt;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(file.readAll());
+    if (utf8.hasError()) {
+        fail(QStringLiteral("%1: not valid UTF-8").arg(listPath));
+        return std::nullopt;
+    }
+
+    QList<Word> words;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int line = int(i + 1);
+        const QString trimmed = lines[i].trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+            continue;
+        const QString word = trimmed.toUpper();
+        const qsizetype characters = word.toUcs4().size();
+        if (characters > MaxWordCharacters) {
+            fail(QStringLiteral("%1:%2: \"%3\" has %4 characters; a word has at most %5")
+                     .arg(listPath)
+                     .arg(line)
+                     .arg(word)
+                     .arg(characters)
+                     .arg(MaxWordCharacters));
+            return std::nullopt;
+        }
+        // Checked here as well as by the store, so that a bad word stops the tool before it
+        // has written anything.
+        if (!windows1252::encode(word)) {
+            fail(QStringLiteral("%1:%2: \"%3\" has a character that the word list cannot store")
+                     .arg(listPath)
+                     .arg(line)
+                     .arg(word));
+            return std::nullopt;
+        }
+        words.append({ line, word });
+    }
+    if (words.isEmpty()) {
+        fail(QStringLiteral("%1: the list holds no words").arg(listPath));
+        return std::nullopt;
+    }
+    return words;
+}
+
+bool writeList(const QString& listPath, const QList<Word>& words)
+{
+    const WordStore store;
+    // The list is built from scratch: records of an older list must not survive past the end.
+    if (QFile::exists(QString::fromLatin1(WordStore::WordsFileName))
+        && !QFile::remove(QString::fromLatin1(WordStore::WordsFileName))) {
+        fail(QStringLiteral("cannot remove the old %1 in %2")
+                 .arg(QString::fromLatin1(WordStore::WordsFileName), QDir::currentPath()));
+        return false;
+    }
+
+    Result<WordsFile> wordsFile = store.openWords();
+    if (!wordsFile) {
+        fail(wordsFile.error().text);
+        return false;
+    }
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const Status written = wordsFile.value().writeWord(int(i + 1), words[i].text);
+        if (!written) {
+            fail(QStringLiteral("%1:%2: %3")
+                     .arg(listPath)
+                     .arg(words[i].line)
+                     .arg(written.error().text));
+            return false;
+        }
+    }
+    wordsFile.value().close();
+
+    const Status counted = store.writeCount(int(words.size()));
+    if (!counted) {
+        fail(counted.error().text);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: wordrop-seed WORDLIST OUTDIR\n");
+        return 2;
+    }
+    // The list is read before the working directory moves, so a relative path means what it
+    // meant to the caller.
+    const QString listPath = QFile::decodeName(argv[1]);
+    const QString outDir = QFile::decodeName(argv[2]);
+
+    const std::optional<QList<Word>> words = readList(listPath);
+    if (!words)
+        return 1;
+
+    if (!QDir().mkpath(outDir) || !QDir::setCurrent(outDir)) {
+        fail(QStringLiteral("cannot use the directory %1").arg(outDir));
+        return 1;
+    }
+    if (!writeList(listPath, *words)) {
+        // No half-built list is left for the build to pick up.
+        QFile::remove(QString::fromLatin1(WordStore::WordsFileName));
+        QFile::remove(QString::fromLatin1(WordStore::CountFileName));
+        return 1;
+    }
+    return 0;
+}

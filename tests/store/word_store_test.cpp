@@ -1,0 +1,647 @@
+#include "store/word_store.h"
+
+#include "work_dir.h"
+
+#include <QDir>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// The full path the store is expected to name in its reports.
+QString fullPath(const char* name)
+{
+    return QDir::currentPath() + QLatin1Char('/') + QLatin1String(name);
+}
+
+// One 20-byte record with any length field, the given word bytes and the rest filled with junk,
+// so that a reader that looks past the word is caught.
+QByteArray rawRecord(int lengthField, const QByteArray& word)
+{
+    QByteArray record(20, '\xA5');
+    record[0] = char(lengthField & 0xff);
+    record[1] = char((lengthField >> 8) & 0xff);
+    record.replace(2, word.size(), word);
+    return record.left(20);
+}
+
+QStringList entries(const WorkDir& dir)
+{
+    return QDir(dir.path())
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+WordsFile openWordsOrFail(const WordStore& store)
+{
+    Result<WordsFile> words = store.openWords();
+    if (!words)
+        throw std::runtime_error(words.error().text.toStdString());
+    return std::move(words).value();
+}
+
+} // namespace
+
+// The count file
+
+TEST(CountFile, ReadsTheCountBesideItsRecords)
+{
+    WorkDir dir;
+    dir.writeList({ "CAT", "DOG", "APPLE" });
+    ASSERT_EQ(dir.read("stat.dat"), QByteArray("3\r\n"));
+
+    WordStore store;
+    Result<CountFile> count = store.openCount();
+    ASSERT_TRUE(count) << count.error().text.toStdString();
+    Result<int> n = count.value().readNumber();
+    ASSERT_TRUE(n) << n.error().text.toStdString();
+    EXPECT_EQ(n.value(), 3);
+}
+
+TEST(CountFile, ReadsTheFirstNumberOrFails)
+{
+    struct Case {
+        QByteArray bytes;
+        std::optional<int> number; // nothing: the read fails
+        const char* failure = nullptr; // what the failure says, after the path
+    };
+    const char* noNumber = "holds no number.";
+    const char* tooLarge = "holds a count that is too large.";
+    const Case cases[] = {
+        { "7", 7 },
+        { "7\n", 7 },
+        { "7\r\n", 7 },
+        { "  7", 7 },
+        { "\t5", 5 },
+        { " \t 5\r\n", 5 },
+        { "7,3", 7 },
+        { "7 8", 7 },
+        { "7\tx", 7 },
+        { "007", 7 },
+        { "0\r\n", 0 },
+        { "2147483647", 2147483647 },
+        { "000000000000000000042", 42 },
+        { "12abc", std::nullopt, noNumber },
+        { "-3", std::nullopt, noNumber },
+        { "+5", std::nullopt, noNumber },
+        { "7.5", std::nullopt, noNumber },
+        { "", std::nullopt, noNumber },
+        { "   ", std::nullopt, noNumber },
+        { "\r\n7", std::nullopt, noNumber },
+        { "x7", std::nullopt, noNumber },
+        { "99999999999abc", std::nullopt, noNumber },
+        { "2147483648", std::nullopt, tooLarge },
+        { "99999999999999999999", std::nullopt, tooLarge },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stat.dat holds \"" << c.bytes.toStdString() << '"');
+        WorkDir dir;
+        dir.write("stat.dat", c.bytes);
+
+        WordStore store;
+        Result<CountFile> count = store.openCount();
+        ASSERT_TRUE(count) << count.error().text.toStdString();
+        Result<int> n = count.value().readNumber();
+        if (c.number) {
+            ASSERT_TRUE(n) << n.error().text.toStdString();
+            EXPECT_EQ(n.value(), *c.number);
+        } else {
+            ASSERT_FALSE(n) << "read " << n.value();
+            EXPECT_EQ(n.error().text,
+                QStringLiteral("The word list count file \"%1\" %2")
+                    .arg(fullPath("stat.dat"), QLatin1String(c.failure)));
+        }
+        EXPECT_EQ(dir.read("stat.dat"), c.bytes);
+    }
+}
+
+TEST(CountFile, MissingFileFailsNamingItsFullPath)
+{
+    WorkDir dir;
+    WordStore store;
+    Result<CountFile> count = store.openCount();
+    ASSERT_FALSE(count);
+    EXPECT_EQ(count.error().text,
+        QStringLiteral("The word list count file \"%1\" does not exist.")
+            .arg(fullPath("stat.dat")));
+    EXPECT_TRUE(count.error().text.contains(dir.path().section('/', -1)));
+    EXPECT_FALSE(dir.exists("stat.dat"));
+}
+
+TEST(CountFile, DirectoryInItsPlaceFails)
+{
+    WorkDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("stat.dat"));
+    WordStore store;
+
+    Result<CountFile> count = store.openCount();
+    ASSERT_FALSE(count);
+    EXPECT_EQ(count.error().text,
+        QStringLiteral("The word list count file \"%1\" is a folder, not a file.")
+            .arg(fullPath("stat.dat")));
+
+    Status written = store.writeCount(4);
+    ASSERT_FALSE(written);
+    EXPECT_TRUE(written.error().text.contains(fullPath("stat.dat")));
+    EXPECT_TRUE(QFileInfo(dir.filePath("stat.dat")).isDir());
+}
+
+TEST(CountFile, ReadingAfterCloseFails)
+{
+    WorkDir dir;
+    dir.write("stat.dat", "3\r\n");
+    WordStore store;
+    Result<CountFile> count = store.openCount();
+    ASSERT_TRUE(count);
+    count.value().close();
+
+    Result<int> n = count.value().readNumber();
+    ASSERT_FALSE(n);
+    EXPECT_TRUE(n.error().text.contains(fullPath("stat.dat")));
+    count.value().close();
+}
+
+TEST(CountFile, StaysWithTheFileItOpened)
+{
+    // Once open, the handle reads the file it opened even if the working directory moves on.
+    WorkDir first;
+    first.write("stat.dat", "3\r\n");
+    WordStore store;
+    Result<CountFile> count = store.openCount();
+    ASSERT_TRUE(count);
+
+    WorkDir second;
+    second.write("stat.dat", "8\r\n");
+    Result<int> n = count.value().readNumber();
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n.value(), 3);
+}
+
+TEST(Count, WritingLeavesDigitsAndCrLf)
+{
+    struct Case {
+        std::optional<QByteArray> old; // nothing: no stat.dat beforehand
+        int n;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        { "3\r\n", 4, QByteArray("\x34\x0D\x0A", 3) },
+        { "123456 and more\r\n", 7, "7\r\n" },
+        { std::nullopt, 12, "12\r\n" },
+        { "1\r\n", 0, "0\r\n" },
+        { "1\r\n", 2147483647, "2147483647\r\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "writing " << c.n);
+        WorkDir dir;
+        if (c.old)
+            dir.write("stat.dat", *c.old);
+
+        Status written = WordStore().writeCount(c.n);
+        ASSERT_TRUE(written) << written.error().text.toStdString();
+        EXPECT_EQ(dir.read("stat.dat"), c.expected);
+        // The replacement took the old file's place; nothing is left beside it.
+        EXPECT_EQ(entries(dir), QStringList { "stat.dat" });
+    }
+}
+
+TEST(Count, NegativeCountIsRefused)
+{
+    WorkDir dir;
+    dir.write("stat.dat", "3\r\n");
+    Status written = WordStore().writeCount(-1);
+    ASSERT_FALSE(written);
+    EXPECT_TRUE(written.error().text.contains(fullPath("stat.dat")));
+    EXPECT_EQ(dir.read("stat.dat"), QByteArray("3\r\n"));
+}
+
+TEST(Count, WrittenCountReadsBack)
+{
+    WorkDir dir;
+    WordStore store;
+    ASSERT_TRUE(store.writeCount(41));
+    Result<CountFile> count = store.openCount();
+    ASSERT_TRUE(count);
+    Result<int> n = count.value().readNumber();
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n.value(), 41);
+}
+
+// The words file
+
+TEST(Words, OpeningWhereNoneExistsCreatesAnEmptyFile)
+{
+    WorkDir dir;
+    ASSERT_FALSE(dir.exists("words.txt"));
+    Result<WordsFile> words = WordStore().openWords();
+    ASSERT_TRUE(words) << words.error().text.toStdString();
+    EXPECT_TRUE(dir.exists("words.txt"));
+    EXPECT_EQ(QFileInfo(dir.filePath("words.txt")).size(), 0);
+}
+
+TEST(Words, OpeningKeepsTheRecordsThere)
+{
+    WorkDir dir;
+    const QByteArray bytes = WorkDir::records({ "CAT", "DOG" });
+    dir.write("words.txt", bytes);
+    {
+        Result<WordsFile> words = WordStore().openWords();
+        ASSERT_TRUE(words);
+    }
+    EXPECT_EQ(dir.read("words.txt"), bytes);
+}
+
+TEST(Words, DirectoryInItsPlaceFails)
+{
+    WorkDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("words.txt"));
+    Result<WordsFile> words = WordStore().openWords();
+    ASSERT_FALSE(words);
+    EXPECT_EQ(words.error().text,
+        QStringLiteral("The word list file \"%1\" is a folder, not a file.")
+            .arg(fullPath("words.txt")));
+}
+
+TEST(Words, ReadsTheWordWhateverTheRestOfTheRecordHolds)
+{
+    WorkDir dir;
+    dir.write("words.txt", rawRecord(3, "DOG") + rawRecord(5, "APPLE") + rawRecord(3, "CAT"));
+    WordsFile words = openWordsOrFail(WordStore());
+
+    Result<QString> word = words.readWord(2);
+    ASSERT_TRUE(word) << word.error().text.toStdString();
+    EXPECT_EQ(word.value(), QStringLiteral("APPLE"));
+}
+
+TEST(Words, ReadsRecords)
+{
+    struct Case {
+        const char* what;
+        QByteArray file;
+        int n;
+        QString word;
+    };
+    const Case cases[] = {
+        { "an empty word", rawRecord(0, {}), 1, QString() },
+        { "a word of 18 bytes", rawRecord(18, "ABCDEFGHIJKLMNOPQR"), 1,
+            QStringLiteral("ABCDEFGHIJKLMNOPQR") },
+        { "the last record, without its padding",
+            rawRecord(3, "DOG")
+                + QByteArray("\x03\x00"
+                             "CAT",
+                    5),
+            2, QStringLiteral("CAT") },
+        { "letters of the code page", rawRecord(4, "\xC9T\xC9\x80"), 1, QStringLiteral("ÉTÉ€") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir dir;
+        dir.write("words.txt", c.file);
+        WordsFile words = openWordsOrFail(WordStore());
+        Result<QString> word = words.readWord(c.n);
+        ASSERT_TRUE(word) << word.error().text.toStdString();
+        EXPECT_EQ(word.value(), c.word);
+    }
+}
+
+TEST(Words, ReadingARecordThatIsNotThereOrIsDamagedFails)
+{
+    const QByteArray two = WorkDir::records({ "CAT", "DOG" });
+    struct Case {
+        const char* what;
+        QByteArray file;
+        int n;
+        QString failure; // %1: the full path of words.txt
+    };
+    const Case cases[] = {
+        { "record 0", two, 0,
+            QStringLiteral(
+                "The word list file \"%1\" has no record 0: records are numbered from 1.") },
+        { "a negative record", two, -2,
+            QStringLiteral(
+                "The word list file \"%1\" has no record -2: records are numbered from 1.") },
+        { "the record at the end", two, 3,
+            QStringLiteral("The word list file \"%1\" has no record 3.") },
+        { "a record beyond the end", two, 10,
+            QStringLiteral("The word list file \"%1\" has no record 10.") },
+        { "any record of an empty file", {}, 1,
+            QStringLiteral("The word list file \"%1\" has no record 1.") },
+        { "a record cut inside its length", two + "\x03", 3,
+            QStringLiteral("The word list file \"%1\" has no record 3.") },
+        { "a length of 19", two + rawRecord(19, "ABCDEFGHIJKLMNOPQR"), 3,
+            QStringLiteral(
+                "Record 3 of the word list file \"%1\" is damaged: it gives a word of 19 "
+                "bytes, and a record holds at most 18.") },
+        { "a length of 65535", rawRecord(0xFFFF, {}), 1,
+            QStringLiteral("Record 1 of the word list file \"%1\" is damaged: it gives a word of "
+                           "65535 bytes, and a record holds at most 18.") },
+        { "a word running past the end",
+            two
+                + QByteArray("\x05\x00"
+                             "APP",
+                    5),
+            3,
+            QStringLiteral(
+                "Record 3 of the word list file \"%1\" is damaged: its word runs past the "
+                "end of the file.") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir dir;
+        dir.write("words.txt", c.file);
+        WordsFile words = openWordsOrFail(WordStore());
+        Result<QString> word = words.readWord(c.n);
+        ASSERT_FALSE(word) << "read \"" << word.value().toStdString() << '"';
+        EXPECT_EQ(word.error().text, c.failure.arg(fullPath("words.txt")));
+        EXPECT_EQ(dir.read("words.txt"), c.file);
+    }
+}
+
+TEST(Words, WritingCatAsRecordFourPutsItAtOffsetSixty)
+{
+    WorkDir dir;
+    const QByteArray three = WorkDir::records({ "DOG", "APPLE", "EMU" });
+    dir.write("words.txt", three);
+    {
+        WordsFile words = openWordsOrFail(WordStore());
+        Status written = words.writeWord(4, QStringLiteral("CAT"));
+        ASSERT_TRUE(written) << written.error().text.toStdString();
+    }
+    const QByteArray bytes = dir.read("words.txt");
+    ASSERT_EQ(bytes.size(), 80);
+    EXPECT_EQ(bytes.left(60), three);
+    EXPECT_EQ(bytes.mid(60, 5), QByteArray("\x03\x00\x43\x41\x54", 5));
+    EXPECT_EQ(bytes.mid(65), QByteArray(15, '\0'));
+}
+
+TEST(Words, WritingRecordOneOfAnEmptyFile)
+{
+    WorkDir dir;
+    {
+        WordsFile words = openWordsOrFail(WordStore());
+        ASSERT_TRUE(words.writeWord(1, QStringLiteral("DOG")));
+    }
+    EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "DOG" }));
+}
+
+TEST(Words, WritingPastTheEndLeavesZerosInTheGap)
+{
+    WorkDir dir;
+    dir.write("words.txt", WorkDir::records({ "DOG" }));
+    {
+        WordsFile words = openWordsOrFail(WordStore());
+        ASSERT_TRUE(words.writeWord(3, QStringLiteral("CAT")));
+    }
+    EXPECT_EQ(dir.read("words.txt"),
+        WorkDir::records({ "DOG" }) + QByteArray(20, '\0') + WorkDir::records({ "CAT" }));
+}
+
+TEST(Words, RewritingAMiddleRecordLeavesItsNeighboursAlone)
+{
+    WorkDir dir;
+    const QByteArray first = rawRecord(5, "APPLE");
+    const QByteArray third = rawRecord(3, "EMU");
+    dir.write("words.txt", first + rawRecord(9, "ELEPHANTS") + third);
+    {
+        WordsFile words = openWordsOrFail(WordStore());
+        ASSERT_TRUE(words.writeWord(2, QStringLiteral("OX")));
+        // What was written reads back through the same handle.
+        Result<QString> word = words.readWord(2);
+        ASSERT_TRUE(word) << word.error().text.toStdString();
+        EXPECT_EQ(word.value(), QStringLiteral("OX"));
+    }
+    const QByteArray bytes = dir.read("words.txt");
+    ASSERT_EQ(bytes.size(), 60);
+    EXPECT_EQ(bytes.left(20), first);
+    EXPECT_EQ(bytes.mid(20, 20), WorkDir::records({ "OX" }));
+    EXPECT_EQ(bytes.mid(40), third);
+}
+
+TEST(Words, AccentedLettersOfTheCodePageRoundTrip)
+{
+    WorkDir dir;
+    {
+        WordsFile words = openWordsOrFail(WordStore());
+        ASSERT_TRUE(words.writeWord(1, QStringLiteral("ÉCLAIR")));
+        ASSERT_TRUE(words.writeWord(2, QStringLiteral("ŒUVRE")));
+    }
+    EXPECT_EQ(dir.read("words.txt"),
+        WorkDir::records({ "\xC9"
+                           "CLAIR",
+            "\x8C"
+            "UVRE" }));
+
+    WordsFile words = openWordsOrFail(WordStore());
+    Result<QString> first = words.readWord(1);
+    Result<QString> second = words.readWord(2);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(first.value(), QStringLiteral("ÉCLAIR"));
+    EXPECT_EQ(second.value(), QStringLiteral("ŒUVRE"));
+}
+
+TEST(Words, RefusedWordsWriteNothing)
+{
+    struct Case {
+        const char* what;
+        int n;
+        QString text;
+        QString failure; // %1: the full path of words.txt
+    };
+    const Case cases[] = {
+        { "a letter outside the code page", 3, QStringLiteral("ŁÓDŹ"),
+            QStringLiteral("The word \"ŁÓDŹ\" has a character that the word list cannot store.") },
+        { "an emoji", 3, QStringLiteral("CAT\U0001F408"),
+            QStringLiteral("The word \"CAT\U0001F408\" has a character that the word list cannot "
+                           "store.") },
+        { "19 bytes", 3, QStringLiteral("ABCDEFGHIJKLMNOPQRS"),
+            QStringLiteral("The word \"ABCDEFGHIJKLMNOPQRS\" is too long for the word list: it "
+                           "takes 19 bytes, and a record holds at most 18.") },
+        { "record 0", 0, QStringLiteral("CAT"),
+            QStringLiteral(
+                "The word list file \"%1\" has no record 0: records are numbered from 1.") },
+    };
+    const QByteArray two = WorkDir::records({ "CAT", "DOG" });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir dir;
+        dir.write("words.txt", two);
+        {
+            WordsFile words = openWordsOrFail(WordStore());
+            Status written = words.writeWord(c.n, c.text);
+            ASSERT_FALSE(written);
+            EXPECT_EQ(written.error().text,
+                c.failure.contains(QLatin1String("%1")) ? c.failure.arg(fullPath("words.txt"))
+                                                        : c.failure);
+        }
+        EXPECT_EQ(dir.read("words.txt"), two);
+    }
+}
+
+TEST(Words, UseAfterCloseFails)
+{
+    WorkDir dir;
+    const QByteArray one = WorkDir::records({ "CAT" });
+    dir.write("words.txt", one);
+    WordsFile words = openWordsOrFail(WordStore());
+    words.close();
+
+    Result<QString> word = words.readWord(1);
+    ASSERT_FALSE(word);
+    EXPECT_TRUE(word.error().text.contains(fullPath("words.txt")));
+    Status written = words.writeWord(1, QStringLiteral("DOG"));
+    ASSERT_FALSE(written);
+    EXPECT_TRUE(written.error().text.contains(fullPath("words.txt")));
+    words.close();
+    EXPECT_EQ(dir.read("words.txt"), one);
+}
+
+// Failures while writing, injected at each step
+
+TEST(WordStore, ConsultsTheFaultHookAtEachWriteStep)
+{
+    WorkDir dir;
+    std::vector<WriteStep> steps;
+    WordStore store;
+    store.setWriteFaultHook([&](WriteStep step) {
+        steps.push_back(step);
+        return false;
+    });
+
+    WordsFile words = openWordsOrFail(store);
+    ASSERT_TRUE(words.writeWord(1, QStringLiteral("CAT")));
+    ASSERT_TRUE(store.writeCount(1));
+    EXPECT_EQ(steps,
+        (std::vector<WriteStep> { WriteStep::RecordWrite, WriteStep::RecordFlush,
+            WriteStep::CountWrite, WriteStep::CountCommit }));
+}
+
+TEST(WordStore, FailingWriteStepIsReportedAndKeepsTheCount)
+{
+    struct Case {
+        const char* what;
+        WriteStep step;
+    };
+    const Case cases[] = {
+        { "record write", WriteStep::RecordWrite },
+        { "record flush", WriteStep::RecordFlush },
+        { "count write", WriteStep::CountWrite },
+        { "count commit", WriteStep::CountCommit },
+    };
+    const QByteArray three = WorkDir::records({ "DOG", "APPLE", "EMU" });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir dir;
+        dir.write("stat.dat", "3\r\n");
+        dir.write("words.txt", three);
+        WordStore store;
+        store.setWriteFaultHook([&](WriteStep step) { return step == c.step; });
+
+        // The editor's order: the record first, then the count that names it.
+        Status result;
+        {
+            WordsFile words = openWordsOrFail(store);
+            result = words.writeWord(4, QStringLiteral("CAT"));
+        }
+        const bool recordStep
+            = c.step == WriteStep::RecordWrite || c.step == WriteStep::RecordFlush;
+        if (recordStep) {
+            ASSERT_FALSE(result);
+            EXPECT_TRUE(result.error().text.contains(fullPath("words.txt")));
+        } else {
+            ASSERT_TRUE(result) << result.error().text.toStdString();
+            result = store.writeCount(4);
+            ASSERT_FALSE(result);
+            EXPECT_TRUE(result.error().text.contains(fullPath("stat.dat")));
+        }
+
+        EXPECT_EQ(dir.read("stat.dat"), QByteArray("3\r\n"));
+        EXPECT_EQ(dir.read("words.txt").left(60), three);
+        EXPECT_EQ(entries(dir), (QStringList { "stat.dat", "words.txt" }));
+    }
+}
+
+// The tool that builds the word list an installation starts with
+
+namespace {
+
+struct SeedRun {
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray errors;
+};
+
+SeedRun runSeed(const QStringList& arguments)
+{
+    QProcess seed;
+    seed.start(QString::fromUtf8(WORDROP_SEED_PATH), arguments);
+    SeedRun run;
+    if (!seed.waitForFinished(-1) || seed.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << "wordrop-seed did not run: " << seed.errorString().toStdString();
+        return run;
+    }
+    run.exitCode = seed.exitCode();
+    run.output = seed.readAllStandardOutput();
+    run.errors = seed.readAllStandardError();
+    return run;
+}
+
+} // namespace
+
+TEST(Seed, BuildsTheListFilesFromAPlainList)
+{
+    WorkDir dir;
+    dir.write("list.txt", "# animals\r\ncat\r\n\r\n  Emu  \n\xC3\x89T\xC3\x89\n   \n#dog\nox");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("out"));
+    // An older, longer list in the way must not leave its last records behind.
+    dir.write("out/words.txt", WorkDir::records({ "A", "B", "C", "D", "E", "F" }));
+    dir.write("out/stat.dat", "6\r\n");
+
+    const SeedRun run = runSeed({ dir.filePath("list.txt"), dir.filePath("out") });
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.output, QByteArray());
+    EXPECT_EQ(run.errors, QByteArray());
+    EXPECT_EQ(dir.read("out/stat.dat"), QByteArray("4\r\n"));
+    EXPECT_EQ(dir.read("out/words.txt"), WorkDir::records({ "CAT", "EMU", "\xC9T\xC9", "OX" }));
+}
+
+TEST(Seed, RefusesListsItCannotStore)
+{
+    struct Case {
+        const char* what;
+        QByteArray list;
+    };
+    const Case cases[] = {
+        { "a word of ten characters", "cat\nabcdefghij\n" },
+        { "a letter outside the code page",
+            "cat\n\xC5\x81\xC3\x93"
+            "D\xC5\xB9\n" },
+        { "an emoji", "cat\n\xF0\x9F\x90\x88\n" },
+        { "a list of no words", "# nothing yet\n\n" },
+        { "text that is not UTF-8", "caf\xE9\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir dir;
+        dir.write("list.txt", c.list);
+        ASSERT_TRUE(QDir(dir.path()).mkdir("out"));
+
+        const SeedRun run = runSeed({ dir.filePath("list.txt"), dir.filePath("out") });
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_FALSE(run.errors.isEmpty());
+        EXPECT_FALSE(dir.exists("out/stat.dat"));
+        EXPECT_FALSE(dir.exists("out/words.txt"));
+    }
+}
+
+TEST(Seed, RefusesAWrongCommandLine)
+{
+    WorkDir dir;
+    const SeedRun run = runSeed({ dir.filePath("list.txt") });
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.contains("usage"));
+}
