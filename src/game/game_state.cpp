@@ -1,0 +1,151 @@
+#include "game/game_state.h"
+
+#include "game/characters.h"
+#include "store/word_store.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+constexpr FigurePart FigureOrder[FigureParts] = { FigurePart::Head, FigurePart::Neck,
+    FigurePart::LeftArm, FigurePart::RightArm, FigurePart::Body, FigurePart::LeftLeg,
+    FigurePart::RightLeg, FigurePart::LeftEye, FigurePart::RightEye };
+
+QString fullPath(const char* fileName)
+{
+    return QFileInfo(QString::fromLatin1(fileName)).absoluteFilePath();
+}
+
+bool isRefusedDigit(const QString& text)
+{
+    return text.size() == 1 && text.at(0) >= u'1' && text.at(0) <= u'9';
+}
+
+// The boxes the word fills; a word never has more characters than there are boxes, but the
+// rules must not write past the last box even if one did.
+int wordLength(const GameState& state)
+{
+    return int(std::min<qsizetype>(state.wordCharacters.size(), LetterBoxes));
+}
+
+bool allLettersShown(const GameState& state)
+{
+    const int length = wordLength(state);
+    for (int i = 0; i < length; ++i) {
+        if (state.letters[i].isEmpty())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+GameState GameState::forWord(const QString& word)
+{
+    GameState state;
+    state.word = word;
+    state.wordCharacters = characters::split(word);
+    return state;
+}
+
+Result<GameState> startGame(const WordStore& store, const Clock& clock, RandomSource& random)
+{
+    random.seed(clock.secondsSinceMidnight());
+
+    Result<CountFile> countFile = store.openCount();
+    if (!countFile)
+        return countFile.error();
+    const Result<int> count = countFile.value().readNumber();
+    if (!count)
+        return count.error();
+    if (count.value() <= 0) {
+        return StoreError { QStringLiteral("The word list is empty: \"%1\" holds the count %2, so "
+                                           "there is no word to draw.")
+                                .arg(fullPath(WordStore::CountFileName))
+                                .arg(count.value()) };
+    }
+    const int index = drawIndex(count.value(), random.next53());
+    countFile.value().close();
+
+    Result<WordsFile> wordsFile = store.openWords();
+    if (!wordsFile)
+        return wordsFile.error();
+    Result<QString> word = wordsFile.value().readWord(index);
+    if (!word)
+        return word.error();
+    wordsFile.value().close();
+
+    const qsizetype length = characters::count(word.value());
+    if (length > LetterBoxes) {
+        return StoreError { QStringLiteral("Record %1 of the word list \"%2\" holds a word of %3 "
+                                           "characters; the game can show at most nine.")
+                                .arg(index)
+                                .arg(fullPath(WordStore::WordsFileName))
+                                .arg(length) };
+    }
+    return GameState::forWord(word.value());
+}
+
+GuessOutcome judgeGuess(GameState& state, const QString& text)
+{
+    // Both end displays hide the entry box, so no guess should arrive; should one, the
+    // outcome of the game stands.
+    if (state.finished)
+        return {};
+
+    if (text.isEmpty())
+        return { effect::Message { QStringLiteral("Please enter a letter") } };
+    // "0" is not refused: it is judged like any other single character.
+    if (isRefusedDigit(text))
+        return { effect::Message { QStringLiteral("Please enter a letter") },
+            effect::ClearEntry {} };
+    if (characters::count(text) > 1) {
+        return { effect::ClearEntry {},
+            effect::Message { QStringLiteral("Please enter only a single letter") } };
+    }
+
+    GuessOutcome outcome;
+    outcome.push_back(effect::SetEndWord { QStringLiteral("LOSE") });
+    const QString guess = characters::toUpperSimple(text);
+    outcome.push_back(effect::SetEntry { guess });
+
+    // The word itself is not upper-cased: a lower-case letter stored in it can never be guessed.
+    bool found = false;
+    const int length = wordLength(state);
+    for (int i = 0; i < length; ++i) {
+        if (state.wordCharacters.at(i) == guess) {
+            state.letters[i] = guess;
+            outcome.push_back(effect::RevealLetter { i, guess });
+            found = true;
+        }
+    }
+    if (!found) {
+        outcome.push_back(effect::RecordMiss { state.misses, guess });
+        state.missed[state.misses] = guess;
+        ++state.misses;
+    }
+    outcome.push_back(effect::ClearEntry {});
+
+    if (found) {
+        if (allLettersShown(state)) {
+            outcome.push_back(effect::ShowWin {});
+            state.finished = true;
+        }
+        return outcome;
+    }
+
+    const auto* next = std::find_if(std::begin(FigureOrder), std::end(FigureOrder),
+        [&state](FigurePart part) { return !state.shown.contains(part); });
+    if (next != std::end(FigureOrder)) {
+        outcome.push_back(effect::ShowPart { *next });
+        state.shown.insert(*next);
+    } else {
+        // The tenth miss. The win test does not follow the loss: an empty word, whose row of
+        // boxes is always complete, would otherwise show the win on top of the loss.
+        outcome.push_back(effect::ShowLoss {});
+        state.finished = true;
+    }
+    return outcome;
+}

@@ -4,6 +4,7 @@
 #include "store/result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <set>
