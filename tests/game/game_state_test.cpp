@@ -3,13 +3,16 @@
 #include "store/word_store.h"
 #include "work_dir.h"
 
+#include <QDir>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 static void PrintTo(const QString& text, std::ostream* out)
 {
@@ -303,6 +306,158 @@ TEST(JudgeGuess, AnEmptyWordIsLostAndNeverWon)
     EXPECT_TRUE(state.finished);
     EXPECT_EQ(state.misses, MissBoxes);
     EXPECT_EQ(judgeGuess(state, "A"), GuessOutcome {});
+}
+
+class FixedClock final : public Clock {
+public:
+    explicit FixedClock(double seconds)
+        : m_seconds(seconds)
+    {
+    }
+    double secondsSinceMidnight() const override { return m_seconds; }
+
+private:
+    double m_seconds;
+};
+
+// Hands out one given draw and keeps a log of what the game asked of it.
+class ScriptedRandom final : public RandomSource {
+public:
+    explicit ScriptedRandom(std::uint64_t k)
+        : m_k(k)
+    {
+    }
+    void seed(double seconds) override
+    {
+        calls.push_back("seed");
+        seeds.push_back(seconds);
+    }
+    std::uint64_t next53() override
+    {
+        calls.push_back("next53");
+        return m_k;
+    }
+
+    std::vector<std::string> calls;
+    std::vector<double> seeds;
+
+private:
+    std::uint64_t m_k;
+};
+
+constexpr std::uint64_t LargestK = (std::uint64_t(1) << 53) - 1;
+constexpr double SomeTimeOfDay = 45296.789; // 12:34:56.789
+
+QString inWorkDir(const char* name)
+{
+    return QDir::current().absoluteFilePath(QString::fromLatin1(name));
+}
+
+TEST(StartGame, DrawsTheRecordThatTheDrawPointsAt)
+{
+    const struct {
+        std::uint64_t k;
+        QString word;
+    } cases[] = {
+        { 0, "CAT" },
+        { 3002399751580330, "CAT" }, // the last draw of record 1: just below 2^53 / 3
+        { 3002399751580331, "DOG" },
+        { 6004799503160662, "EMU" }, // the first draw of record 3: just above 2 * 2^53 / 3
+        { LargestK, "EMU" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.k);
+        WorkDir work;
+        work.writeList({ "CAT", "DOG", "EMU" });
+        ScriptedRandom random(c.k);
+
+        Result<GameState> game = startGame(WordStore(), FixedClock(SomeTimeOfDay), random);
+        ASSERT_TRUE(game.ok()) << game.error().text.toStdString();
+        expectSameState(game.value(), GameState::forWord(c.word));
+        EXPECT_EQ(random.seeds, std::vector<double> { SomeTimeOfDay });
+        EXPECT_EQ(random.calls, (std::vector<std::string> { "seed", "next53" }));
+    }
+}
+
+TEST(StartGame, TakesAWordOfNineCharacters)
+{
+    WorkDir work;
+    work.writeList({ "ABCDEFGHI" });
+    ScriptedRandom random(LargestK);
+    Result<GameState> game = startGame(WordStore(), FixedClock(SomeTimeOfDay), random);
+    ASSERT_TRUE(game.ok()) << game.error().text.toStdString();
+    EXPECT_EQ(game.value().wordCharacters.size(), LetterBoxes);
+}
+
+TEST(StartGame, DrawsWithTheSystemClockAndGenerator)
+{
+    WorkDir work;
+    work.writeList({ "CAT", "DOG" });
+    SystemClock clock;
+    MersenneRandom random;
+    Result<GameState> game = startGame(WordStore(), clock, random);
+    ASSERT_TRUE(game.ok()) << game.error().text.toStdString();
+    EXPECT_TRUE(game.value().word == "CAT" || game.value().word == "DOG");
+}
+
+TEST(StartGame, ReportsAWordListItCannotDrawFrom)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const WorkDir&)> prepare;
+        std::function<QString()> expectedText; // the whole text, where the game words it
+        const char* namedFile;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        { "no count file",
+            [](const WorkDir& work) { work.write("words.txt", WorkDir::records({ "CAT" })); },
+            nullptr, WordStore::CountFileName, { "seed" } },
+        { "no number in the count file",
+            [](const WorkDir& work) {
+                work.write("stat.dat", "none\r\n");
+                work.write("words.txt", WorkDir::records({ "CAT" }));
+            },
+            nullptr, WordStore::CountFileName, { "seed" } },
+        { "a count of 0", [](const WorkDir& work) { work.writeList({}); },
+            [] {
+                return QStringLiteral("The word list is empty: \"%1\" holds the count 0, so there "
+                                      "is no word to draw.")
+                    .arg(inWorkDir(WordStore::CountFileName));
+            },
+            WordStore::CountFileName, { "seed" } },
+        { "a count beyond the last record",
+            [](const WorkDir& work) {
+                work.write("stat.dat", "4\r\n");
+                work.write("words.txt", WorkDir::records({ "CAT", "DOG", "EMU" }));
+            },
+            nullptr, WordStore::WordsFileName, { "seed", "next53" } },
+        { "a word of ten letters",
+            [](const WorkDir& work) {
+                work.writeList({ "CAT", "ABCDEFGHIJ" });
+            },
+            [] {
+                return QStringLiteral("Record 2 of the word list \"%1\" holds a word of 10 "
+                                      "characters; the game can show at most nine.")
+                    .arg(inWorkDir(WordStore::WordsFileName));
+            },
+            WordStore::WordsFileName, { "seed", "next53" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkDir work;
+        c.prepare(work);
+        ScriptedRandom random(LargestK);
+
+        Result<GameState> game = startGame(WordStore(), FixedClock(SomeTimeOfDay), random);
+        ASSERT_FALSE(game.ok());
+        const QString text = game.error().text;
+        EXPECT_TRUE(text.contains(inWorkDir(c.namedFile))) << text.toStdString();
+        if (c.expectedText) {
+            EXPECT_EQ(text, c.expectedText());
+        }
+        EXPECT_EQ(random.calls, c.calls);
+    }
 }
 
 } // namespace
