@@ -1,0 +1,306 @@
+#include "game/random_source.h"
+#include "game/shapes.h"
+#include "game/wordrop2.h"
+#include "scripted_dialogs.h"
+#include "shell/layout.h"
+#include "shell/wordrop1.h"
+#include "store/word_store.h"
+#include "work_dir.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FixedClock final : public Clock {
+public:
+    double secondsSinceMidnight() const override { return 3600.5; }
+};
+
+// Draws the records it is told to, one per game.
+class ScriptedRandom final : public RandomSource {
+public:
+    void seed(double) override { }
+    std::uint64_t next53() override
+    {
+        const std::uint64_t k = draws.empty() ? 0 : draws.front();
+        if (!draws.empty())
+            draws.erase(draws.begin());
+        return k;
+    }
+    std::vector<std::uint64_t> draws;
+};
+
+constexpr std::uint64_t Last = (std::uint64_t(1) << 53) - 1;
+
+const char* const Parts[] = { "head", "neck", "larm", "rarm", "body", "lleg", "rleg", "leye", "reye" };
+const char* const Figure[] = { "head", "neck", "larm", "rarm", "body", "lleg", "rleg", "leye",
+    "reye", "mouth", "lmouth", "rmouth", "up", "down" };
+
+class Wordrop2Test : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        t.registry.setFactory(ScreenId::Title,
+            [](ScreenRegistry& registry) { return std::make_unique<Wordrop1>(registry); });
+        t.registry.setFactory(ScreenId::Game, [this](ScreenRegistry& registry) {
+            return std::make_unique<Wordrop2>(registry, store, clock, random);
+        });
+        t.registry.show(ScreenId::Title);
+    }
+
+    // Starts a game of the word through the title screen's button.
+    void start(const QByteArray& word)
+    {
+        dir.writeList({ word });
+        startAgain();
+    }
+
+    void startAgain()
+    {
+        Screen* title = t.registry.screen(ScreenId::Title);
+        QTest::mouseClick(title->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        game = t.registry.screen(ScreenId::Game);
+    }
+
+    template <typename T = QWidget>
+    T* control(const QString& name) const
+    {
+        T* widget = game ? game->findChild<T*>(name) : nullptr;
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+
+    bool visible(const QString& name) const { return control(name)->isVisible(); }
+
+    void guess(const QString& text)
+    {
+        auto* quess = control<QLineEdit>("quess");
+        quess->clear();
+        QTest::keyClicks(quess, text);
+        QTest::keyClick(quess, Qt::Key_Return);
+    }
+
+    WorkDir dir;
+    WordStore store;
+    FixedClock clock;
+    ScriptedRandom random;
+    TestRegistry t;
+    QPointer<Screen> game;
+};
+
+TEST_F(Wordrop2Test, LoadingFramesOneBoxPerLetterAndShowsNoFigure)
+{
+    start("APPLE");
+    ASSERT_TRUE(t.registry.isShown(ScreenId::Game));
+    EXPECT_FALSE(t.registry.isShown(ScreenId::Title));
+    for (int i = 0; i < LetterBoxes; ++i) {
+        SCOPED_TRACE(i);
+        auto* box = control<QLabel>(QStringLiteral("Label%1").arg(i));
+        EXPECT_EQ(box->frameShape() == QFrame::Box, i < 5);
+        EXPECT_TRUE(box->text().isEmpty());
+    }
+    for (const char* name : Figure)
+        EXPECT_FALSE(visible(name)) << name;
+    for (const char* name : { "Shape1", "rod1", "rod2", "good", "end1", "end2", "Command1",
+             "Command2", "plat2" })
+        EXPECT_FALSE(visible(name)) << name;
+    for (const char* name : { "Line1", "Line2", "Line3", "Line4", "plat1", "quess", "Label10",
+             "Label11" })
+        EXPECT_TRUE(visible(name)) << name;
+    EXPECT_EQ(game->focusWidget(), control("quess"));
+}
+
+TEST_F(Wordrop2Test, AWinRevealsEveryLetterAndShowsTheSmilingFigure)
+{
+    start("CAT");
+    guess("c");
+    guess("x");
+    guess("a");
+    EXPECT_EQ(control<QLabel>("box0")->text(), "X");
+    EXPECT_FALSE(visible("end1"));
+    guess("t");
+
+    EXPECT_EQ(control<QLabel>("Label0")->text(), "C");
+    EXPECT_EQ(control<QLabel>("Label1")->text(), "A");
+    EXPECT_EQ(control<QLabel>("Label2")->text(), "T");
+    EXPECT_TRUE(visible("end1"));
+    EXPECT_TRUE(visible("end2"));
+    EXPECT_EQ(control<QLabel>("end2")->text(), "WIN");
+    EXPECT_TRUE(visible("Command1"));
+    EXPECT_TRUE(visible("Command2"));
+    EXPECT_FALSE(visible("quess"));
+    EXPECT_FALSE(visible("Label10"));
+    for (const char* name : { "head", "neck", "larm", "rarm", "lleg", "rleg", "leye", "reye",
+             "body", "mouth", "up", "down", "rod1", "rod2", "Shape1", "good" })
+        EXPECT_TRUE(visible(name)) << name;
+    for (const char* name : { "lmouth", "rmouth", "plat2" })
+        EXPECT_FALSE(visible(name)) << name;
+    EXPECT_TRUE(visible("plat1"));
+    EXPECT_EQ(game->focusWidget(), control("Command2"));
+    EXPECT_TRUE(t.dialogs.texts.isEmpty());
+}
+
+TEST_F(Wordrop2Test, ALossShowsOnePartPerMissInOrderThenTheTrapdoorAndTheWord)
+{
+    start("CAT");
+    const QString misses = "BDEFGHIJKL";
+    for (int k = 0; k < 9; ++k) {
+        SCOPED_TRACE(k);
+        guess(misses.mid(k, 1).toLower());
+        EXPECT_EQ(control<QLabel>(QStringLiteral("box%1").arg(k))->text(), misses.mid(k, 1));
+        for (int p = 0; p < 9; ++p)
+            EXPECT_EQ(visible(Parts[p]), p <= k) << Parts[p];
+        EXPECT_TRUE(control<QLineEdit>("quess")->text().isEmpty());
+    }
+
+    // While the box with the word is up, the buttons are shown and "You LOSE" is not yet.
+    bool looked = false;
+    t.dialogs.onMessage = [&](const QString& text) {
+        looked = true;
+        EXPECT_EQ(text, "The word was CAT");
+        EXPECT_TRUE(visible("Command1"));
+        EXPECT_TRUE(visible("Command2"));
+        EXPECT_FALSE(visible("end1"));
+        EXPECT_FALSE(visible("end2"));
+        EXPECT_TRUE(visible("mouth") && visible("lmouth") && visible("rmouth"));
+        EXPECT_FALSE(visible("plat1"));
+        EXPECT_TRUE(visible("plat2"));
+        EXPECT_FALSE(visible("quess"));
+    };
+    guess("l");
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(control<QLabel>("box9")->text(), "L");
+    EXPECT_TRUE(visible("end1"));
+    EXPECT_TRUE(visible("end2"));
+    EXPECT_EQ(control<QLabel>("end2")->text(), "LOSE");
+    for (const char* name : { "up", "down", "Shape1", "rod1", "rod2", "good" })
+        EXPECT_FALSE(visible(name)) << name;
+    EXPECT_EQ(t.dialogs.texts, QStringList { "The word was CAT" });
+    EXPECT_EQ(game->focusWidget(), control("Command2"));
+}
+
+TEST_F(Wordrop2Test, RefusedGuessesAnswerWithAMessageAndCostNothing)
+{
+    start("CAT");
+    guess("");
+    guess("5");
+    EXPECT_TRUE(control<QLineEdit>("quess")->text().isEmpty());
+    guess("ab");
+    EXPECT_TRUE(control<QLineEdit>("quess")->text().isEmpty());
+    EXPECT_EQ(t.dialogs.texts,
+        QStringList({ "Please enter a letter", "Please enter a letter",
+            "Please enter only a single letter" }));
+    EXPECT_FALSE(visible("head"));
+    EXPECT_TRUE(control<QLabel>("box0")->text().isEmpty());
+}
+
+TEST_F(Wordrop2Test, EnterAfterTheEndDoesNothing)
+{
+    start("A");
+    guess("a");
+    ASSERT_TRUE(visible("end1"));
+    auto* quess = control<QLineEdit>("quess");
+    QTest::keyClick(quess, Qt::Key_Return);
+    EXPECT_TRUE(t.dialogs.texts.isEmpty());
+}
+
+TEST_F(Wordrop2Test, PlayAgainReturnsToTheSameTitleAndTheNextGameStartsClean)
+{
+    dir.writeList({ "CAT", "DOG" });
+    random.draws = { 0, Last };
+    Screen* title = t.registry.screen(ScreenId::Title);
+    startAgain();
+    for (const char* letter : { "b", "d", "e" })
+        guess(letter);
+    ASSERT_TRUE(visible("larm"));
+    guess("c");
+    guess("a");
+    guess("t");
+    ASSERT_TRUE(visible("Command2"));
+
+    QPointer<Screen> oldGame = game;
+    QTest::mouseClick(control<QPushButton>("Command2"), Qt::LeftButton);
+    EXPECT_TRUE(t.registry.isShown(ScreenId::Title));
+    EXPECT_EQ(t.registry.screen(ScreenId::Title), title);
+    EXPECT_EQ(t.registry.screen(ScreenId::Game), nullptr);
+    EXPECT_FALSE(t.exitStatus.has_value());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(oldGame.isNull());
+
+    startAgain();
+    ASSERT_NE(game, oldGame);
+    EXPECT_EQ(static_cast<Wordrop2*>(game.data())->state().word, "DOG");
+    for (const char* name : Figure)
+        EXPECT_FALSE(visible(name)) << name;
+    EXPECT_TRUE(visible("plat1"));
+    EXPECT_FALSE(visible("plat2"));
+    for (int k = 0; k < MissBoxes; ++k)
+        EXPECT_TRUE(control<QLabel>(QStringLiteral("box%1").arg(k))->text().isEmpty());
+}
+
+TEST_F(Wordrop2Test, EndEndsTheProgramWithStatusZero)
+{
+    start("A");
+    guess("a");
+    QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(t.exitStatus, 0);
+}
+
+TEST_F(Wordrop2Test, TheButtonsAtTheEndArePressedFromTheKeyboard)
+{
+    start("A");
+    guess("a");
+    QTest::keyClick(game->focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(t.registry.isShown(ScreenId::Title));
+}
+
+TEST_F(Wordrop2Test, AFailingWordListIsReportedWithItsPathAndEndsTheProgram)
+{
+    // No "stat.dat" at all.
+    startAgain();
+    EXPECT_EQ(t.exitStatus, 1);
+    ASSERT_EQ(t.dialogs.texts.size(), 1);
+    EXPECT_TRUE(t.dialogs.texts[0].contains(dir.filePath("stat.dat"))) << t.dialogs.texts[0].toStdString();
+    EXPECT_FALSE(t.registry.isShown(ScreenId::Game));
+    EXPECT_FALSE(t.registry.isShown(ScreenId::Title));
+}
+
+// The screen after a loss, as the player sees it.
+TEST_F(Wordrop2Test, ALostGameIsDrawnInTheFigureColours)
+{
+    start("CAT");
+    for (const char* letter : { "b", "d", "e", "f", "g", "h", "i", "j", "k", "l" })
+        guess(letter);
+    ASSERT_TRUE(visible("end2"));
+    const QImage image = game->grab().toImage();
+    auto colourAt = [&](int xTwips, int yTwips) { return image.pixelColor(layout::point(xTwips, yTwips)); };
+
+    const QColor cyan(0x00FFFF);
+    EXPECT_EQ(colourAt(4680, 1000), QColor(0x0000FF)) << "head";
+    EXPECT_EQ(colourAt(4627, 1267), QColor(0x00C000)) << "left eye";
+    EXPECT_EQ(colourAt(4867, 1267), QColor(0x00C000)) << "right eye";
+    EXPECT_EQ(colourAt(4740, 1560), QColor(0xFF0000)) << "mouth";
+    EXPECT_EQ(colourAt(4680, 2460), QColor(0x0000FF)) << "body";
+    EXPECT_EQ(colourAt(3720, 3000), layout::windowText()) << "post";
+
+    // The trapdoor hangs down to 5040, 4680; the platform is gone.
+    auto* plat2 = static_cast<LineShape*>(control("plat2"));
+    const QPoint middle = (plat2->from() + plat2->to()) / 2;
+    bool drawn = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        drawn = drawn || image.pixelColor(middle + QPoint(0, dy)) == layout::windowText();
+    EXPECT_TRUE(drawn) << "trapdoor";
+    EXPECT_EQ(colourAt(5200, 3720), cyan) << "platform";
+
+    // Where the balloon, its rods and "Good Job" would be.
+    EXPECT_EQ(colourAt(6247, 487), cyan) << "balloon";
+    EXPECT_EQ(colourAt(5580, 330), cyan) << "Good Job";
+    EXPECT_EQ(colourAt(4980, 1020), cyan) << "rod";
+}
+
+} // namespace
