@@ -1,5 +1,7 @@
 #include "shell/dialogs.h"
 
+#include <QAbstractButton>
+#include <QIcon>
 #include <QMessageBox>
 
 #include <memory>
@@ -19,12 +21,20 @@ std::unique_ptr<QMessageBox> makeBox(QWidget* parent, const QString& text)
     return box;
 }
 
+// Some desktop themes put pictures on the standard buttons; these boxes show words only.
+void plainButtons(QMessageBox& box)
+{
+    for (QAbstractButton* button : box.buttons())
+        button->setIcon(QIcon());
+}
+
 } // namespace
 
 void MessageBoxDialogs::message(QWidget* parent, const QString& text)
 {
     auto box = makeBox(parent, text);
     box->setStandardButtons(QMessageBox::Ok);
+    plainButtons(*box);
     box->exec();
 }
 
@@ -34,6 +44,7 @@ Answer MessageBoxDialogs::confirm(QWidget* parent, const QString& text)
     box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Yes);
     box->setEscapeButton(QMessageBox::Cancel);
+    plainButtons(*box);
     switch (box->exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;

@@ -185,6 +185,7 @@ TEST(MessageBoxDialogs, MessageIsTitledWordropWithoutIconAndShowsPlainText)
         EXPECT_EQ(box->text(), "<b>");
         EXPECT_EQ(box->parentWidget(), &parent);
         EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        EXPECT_TRUE(box->button(QMessageBox::Ok)->icon().isNull());
     });
     dialogs.message(&parent, "<b>");
     EXPECT_TRUE(looked);
