@@ -1,0 +1,141 @@
+#include "editor/create.h"
+
+#include "game/characters.h"
+#include "shell/layout.h"
+#include "shell/screen_registry.h"
+#include "store/windows1252.h"
+#include "store/word_store.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+
+#include <climits>
+
+namespace {
+
+constexpr qsizetype LongestWord = 9;
+
+// The first character of the text that the word list cannot hold once upper-cased, if any.
+std::optional<QString> unstorableCharacter(const QString& text)
+{
+    for (const QString& character : characters::split(text)) {
+        if (!windows1252::encode(characters::toUpperSimple(character)))
+            return character;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Create::Create(ScreenRegistry& registry, const WordStore& store)
+    : Screen(registry, ScreenId::Editor, Kind::FullScreen)
+    , m_store(store)
+{
+    setObjectName(QStringLiteral("create"));
+    // Never seen: the window has no caption bar.
+    setWindowTitle(QStringLiteral("Form1"));
+    layout::setBackground(this, QColor(0x00, 0x00, 0x80));
+    setFont(layout::sansSerif(8.25));
+
+    auto* frame = new QGroupBox(QStringLiteral("Add a Word"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setGeometry(layout::rect(960, 240, 7092, 2292));
+    frame->setFont(layout::sansSerif(8.25));
+    layout::setBackground(frame, QColor(0x00, 0x80, 0x00));
+    layout::setTextColour(frame, layout::windowText());
+
+    layout::addLabel(frame, QStringLiteral("Label2"),
+        QStringLiteral("What word do you wish to add (nine letters or less):"),
+        layout::rect(480, 360, 6012, 372), layout::sansSerif(12), layout::windowText());
+    m_addword
+        = layout::addEntry(frame, QStringLiteral("addword"), layout::rect(3120, 840, 972, 372),
+            layout::sansSerif(8.25), QColor(0x00, 0xFF, 0x00), layout::windowText());
+    auto* add = layout::addButton(frame, QStringLiteral("Command3"), QStringLiteral("Add Word"),
+        layout::rect(2760, 1440, 1692, 492), layout::sansSerif(8.25), layout::window());
+    auto* exit = layout::addButton(this, QStringLiteral("command2"), QStringLiteral("Exit"),
+        layout::rect(3840, 2880, 1452, 492), layout::sansSerif(8.25), layout::window());
+
+    connect(add, &QPushButton::clicked, this, &Create::Command3_Click);
+    connect(exit, &QPushButton::clicked, this, &Create::command2_Click);
+    m_addword->setFocus();
+}
+
+void Create::Command3_Click()
+{
+    const QString text = m_addword->text();
+    // On every way out the box is emptied, and both files close as their handles go.
+    const auto emptyBox = qScopeGuard([this] { m_addword->clear(); });
+
+    // Both files are opened before the text is looked at, so a missing count file fails
+    // whatever was typed.
+    Result<CountFile> count = m_store.openCount();
+    if (!count) {
+        registry().fail(count.error().text);
+        return;
+    }
+    Result<WordsFile> words = m_store.openWords();
+    if (!words) {
+        registry().fail(words.error().text);
+        return;
+    }
+
+    const qsizetype length = characters::count(text);
+    if (length > LongestWord) {
+        registry().message(QStringLiteral("Please enter a word with less than 10 letters"));
+        return;
+    }
+    if (length == 0) {
+        registry().message(QStringLiteral("Please enter a word"));
+        return;
+    }
+    // Refused before anything is asked or written, like the length: the records hold
+    // Windows-1252 only, and a word is never stored with a character replaced.
+    if (const std::optional<QString> character = unstorableCharacter(text)) {
+        registry().message(
+            QStringLiteral("Please enter a word without \"%1\": the word list cannot store it")
+                .arg(*character));
+        return;
+    }
+
+    if (registry().confirm(QStringLiteral("Are you sure you want to add ") + text) != Answer::Yes)
+        return;
+
+    Result<int> n = count.value().readNumber();
+    if (!n) {
+        registry().fail(n.error().text);
+        return;
+    }
+    count.value().close();
+    registry().message(QString::number(n.value()));
+
+    if (n.value() == INT_MAX) {
+        registry().fail(
+            QStringLiteral("The word list already holds %1 words and cannot take another.")
+                .arg(n.value()));
+        return;
+    }
+    const int next = n.value() + 1;
+    const QString word = characters::toUpperSimple(text);
+
+    // The record goes to the disk before the count names it: a failure between the two leaves
+    // the old list whole, with an unread record after its end.
+    if (const Status written = words.value().writeWord(next, word); !written) {
+        registry().fail(written.error().text);
+        return;
+    }
+    if (const Status counted = m_store.writeCount(next); !counted) {
+        registry().fail(counted.error().text);
+        return;
+    }
+
+    registry().message(QStringLiteral("You just added ") + word);
+    words.value().close();
+}
+
+void Create::command2_Click()
+{
+    registry().hide(ScreenId::Editor);
+    registry().show(ScreenId::Title);
+}

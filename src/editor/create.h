@@ -1,0 +1,21 @@
+#pragma once
+
+#include "shell/screen.h"
+
+class QLineEdit;
+class WordStore;
+
+// The add-word screen: a word typed into the box is appended to the word list, upper-cased,
+// as the record after the last.
+class Create final : public Screen {
+    Q_OBJECT
+public:
+    Create(ScreenRegistry& registry, const WordStore& store);
+
+private:
+    void Command3_Click();
+    void command2_Click();
+
+    const WordStore& m_store;
+    QLineEdit* m_addword;
+};

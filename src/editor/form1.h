@@ -1,0 +1,27 @@
+#pragma once
+
+#include "editor/editor_password.h"
+#include "shell/screen.h"
+
+class QLineEdit;
+
+// The small window that asks for the password before the word editor opens. Whatever is
+// typed shows as "*"; Enter either opens the editor or only closes this window.
+class Form1 final : public Screen {
+    Q_OBJECT
+public:
+    Form1(ScreenRegistry& registry, EditorPassword password);
+
+protected:
+    // The box starts empty each time the window comes up or becomes the active window: some
+    // window managers deliver the activation late or never, so showing empties it too.
+    void activate() override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Text1_KeyPress();
+
+    EditorPassword m_password;
+    QLineEdit* m_text1;
+};

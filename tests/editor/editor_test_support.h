@@ -1,0 +1,30 @@
+#pragma once
+
+#include "editor/editor_password.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+// The password every fixture sets, hashed once: each hash takes a noticeable part of a second.
+inline const QByteArray& knownHash()
+{
+    static const QByteArray hash = EditorPassword::hash("3-141").value();
+    return hash;
+}
+
+// Settings files under a test's own folder, none of which exists until the test writes it.
+inline EditorPassword::Locations locationsUnder(const QString& folder)
+{
+    return { folder + QStringLiteral("/user/wordrop.conf"),
+        folder + QStringLiteral("/system/wordrop.conf"),
+        { folder + QStringLiteral("/shipped/wordrop.conf"),
+            folder + QStringLiteral("/share/wordrop/wordrop.conf") } };
+}
+
+inline void writeSetting(const QString& file, const QByteArray& hash)
+{
+    const std::optional<QString> error = EditorPassword::write(file, hash);
+    ASSERT_FALSE(error) << error->toStdString();
+}
