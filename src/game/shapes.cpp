@@ -2,29 +2,41 @@
 
 #include "shell/layout.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 
 #include <algorithm>
 
 namespace {
 
-void makeShape(QWidget* shape, const QString& name)
+// Screen readers see the figure's parts as pictures with names, shown or hidden like the rest.
+QAccessibleInterface* accessibleShape(const QString& className, QObject* object)
 {
+    if (className == QLatin1String("LineShape") || className == QLatin1String("OvalShape"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+void makeShape(QWidget* shape, const QString& name, const QString& spoken)
+{
+    static const bool factoryInstalled = (QAccessible::installFactory(accessibleShape), true);
+    Q_UNUSED(factoryInstalled);
     shape->setObjectName(name);
+    shape->setAccessibleName(spoken);
     shape->setAttribute(Qt::WA_TransparentForMouseEvents);
     shape->setFocusPolicy(Qt::NoFocus);
 }
 
 } // namespace
 
-LineShape::LineShape(
-    QWidget* parent, const QString& name, QPoint fromTwips, QPoint toTwips, const QColor& colour)
+LineShape::LineShape(QWidget* parent, const QString& name, const QString& spoken, QPoint fromTwips,
+    QPoint toTwips, const QColor& colour)
     : QWidget(parent)
     , m_from(layout::point(fromTwips.x(), fromTwips.y()))
     , m_to(layout::point(toTwips.x(), toTwips.y()))
     , m_colour(colour)
 {
-    makeShape(this, name);
+    makeShape(this, name, spoken);
     setGeometry(QRect(QPoint(std::min(m_from.x(), m_to.x()), std::min(m_from.y(), m_to.y())),
         QPoint(std::max(m_from.x(), m_to.x()), std::max(m_from.y(), m_to.y()))));
 }
@@ -36,13 +48,13 @@ void LineShape::paintEvent(QPaintEvent*)
     painter.drawLine(m_from - pos(), m_to - pos());
 }
 
-OvalShape::OvalShape(QWidget* parent, const QString& name, const QRect& twips, const QColor& fill,
-    std::optional<QColor> outline)
+OvalShape::OvalShape(QWidget* parent, const QString& name, const QString& spoken,
+    const QRect& twips, const QColor& fill, std::optional<QColor> outline)
     : QWidget(parent)
     , m_fill(fill)
     , m_outline(outline)
 {
-    makeShape(this, name);
+    makeShape(this, name, spoken);
     setGeometry(layout::rect(twips.x(), twips.y(), twips.width(), twips.height()));
 }
 

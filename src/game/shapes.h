@@ -11,8 +11,9 @@
 class LineShape final : public QWidget {
     Q_OBJECT
 public:
-    LineShape(QWidget* parent, const QString& name, QPoint fromTwips, QPoint toTwips,
-        const QColor& colour);
+    // spoken: what a screen reader calls the shape ("left arm").
+    LineShape(QWidget* parent, const QString& name, const QString& spoken, QPoint fromTwips,
+        QPoint toTwips, const QColor& colour);
 
     QPoint from() const { return m_from; } // in the parent's pixels
     QPoint to() const { return m_to; }
@@ -31,8 +32,8 @@ private:
 class OvalShape final : public QWidget {
     Q_OBJECT
 public:
-    OvalShape(QWidget* parent, const QString& name, const QRect& twips, const QColor& fill,
-        std::optional<QColor> outline);
+    OvalShape(QWidget* parent, const QString& name, const QString& spoken, const QRect& twips,
+        const QColor& fill, std::optional<QColor> outline);
 
     QColor fill() const { return m_fill; }
 

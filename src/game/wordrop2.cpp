@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
 
 namespace {
 
@@ -16,11 +17,7 @@ const QColor Green(0x00, 0xC0, 0x00);
 const QColor Red(0xFF, 0x00, 0x00);
 const QColor Yellow(0xFF, 0xFF, 0x00);
 
-template <typename... Widgets>
-void showAll(Widgets*... widgets)
-{
-    (widgets->show(), ...);
-}
+template <typename... Widgets> void showAll(Widgets*... widgets) { (widgets->show(), ...); }
 
 } // namespace
 
@@ -37,38 +34,45 @@ Wordrop2::Wordrop2(
     setFont(layout::sansSerif(8.25));
     const QColor text = layout::windowText();
 
-    auto line = [this](const char* name, int x1, int y1, int x2, int y2, const QColor& colour) {
-        return new LineShape(this, QString::fromLatin1(name), { x1, y1 }, { x2, y2 }, colour);
+    auto line = [this](const char* name, const char* spoken, int x1, int y1, int x2, int y2,
+                    const QColor& colour) {
+        return new LineShape(this, QString::fromLatin1(name), QString::fromLatin1(spoken),
+            { x1, y1 }, { x2, y2 }, colour);
+    };
+    auto oval = [this](const char* name, const char* spoken, QRect twips, const QColor& fill,
+                    std::optional<QColor> outline) {
+        return new OvalShape(
+            this, QString::fromLatin1(name), QString::fromLatin1(spoken), twips, fill, outline);
     };
 
     // The gallows.
-    line("Line1", 3720, 840, 3720, 3720, text);
-    line("Line2", 3000, 3720, 3720, 3720, text);
-    line("Line3", 3720, 840, 4680, 840, text);
-    line("Line4", 4680, 1080, 4680, 840, text);
-    m_plat1 = line("plat1", 3720, 3720, 5400, 3720, text);
-    m_plat2 = line("plat2", 5040, 4680, 3720, 3720, text);
+    line("Line1", "gallows post", 3720, 840, 3720, 3720, text);
+    line("Line2", "gallows foot", 3000, 3720, 3720, 3720, text);
+    line("Line3", "gallows beam", 3720, 840, 4680, 840, text);
+    line("Line4", "rope", 4680, 1080, 4680, 840, text);
+    m_plat1 = line("plat1", "platform", 3720, 3720, 5400, 3720, text);
+    m_plat2 = line("plat2", "dropped trapdoor", 5040, 4680, 3720, 3720, text);
 
     // The figure.
-    m_head = new OvalShape(this, QStringLiteral("head"), { 4320, 960, 735, 855 }, Blue, {});
-    m_neck = line("neck", 4680, 1800, 4680, 2160, Blue);
-    m_larm = line("larm", 4680, 2160, 4200, 2040, Blue);
-    m_rarm = line("rarm", 5160, 2040, 4680, 2160, Blue);
-    m_body = line("body", 4680, 2160, 4680, 2760, Blue);
-    m_lleg = line("lleg", 4200, 3600, 4680, 2760, Blue);
-    m_rleg = line("rleg", 5160, 3600, 4680, 2760, Blue);
-    m_leye = new OvalShape(this, QStringLiteral("leye"), { 4560, 1200, 135, 135 }, Green, text);
-    m_reye = new OvalShape(this, QStringLiteral("reye"), { 4800, 1200, 135, 135 }, Green, text);
-    m_mouth = line("mouth", 4680, 1560, 4800, 1560, Red);
-    m_lmouth = line("lmouth", 4560, 1680, 4680, 1560, Red);
-    m_rmouth = line("rmouth", 4920, 1680, 4800, 1560, Red);
-    m_up = line("up", 4680, 1560, 4560, 1440, Red);
-    m_down = line("down", 4920, 1440, 4800, 1560, Red);
+    m_head = oval("head", "head", { 4320, 960, 735, 855 }, Blue, {});
+    m_neck = line("neck", "neck", 4680, 1800, 4680, 2160, Blue);
+    m_larm = line("larm", "left arm", 4680, 2160, 4200, 2040, Blue);
+    m_rarm = line("rarm", "right arm", 5160, 2040, 4680, 2160, Blue);
+    m_body = line("body", "body", 4680, 2160, 4680, 2760, Blue);
+    m_lleg = line("lleg", "left leg", 4200, 3600, 4680, 2760, Blue);
+    m_rleg = line("rleg", "right leg", 5160, 3600, 4680, 2760, Blue);
+    m_leye = oval("leye", "left eye", { 4560, 1200, 135, 135 }, Green, text);
+    m_reye = oval("reye", "right eye", { 4800, 1200, 135, 135 }, Green, text);
+    m_mouth = line("mouth", "mouth", 4680, 1560, 4800, 1560, Red);
+    m_lmouth = line("lmouth", "frown, left corner", 4560, 1680, 4680, 1560, Red);
+    m_rmouth = line("rmouth", "frown, right corner", 4920, 1680, 4800, 1560, Red);
+    m_up = line("up", "smile, left corner", 4680, 1560, 4560, 1440, Red);
+    m_down = line("down", "smile, right corner", 4920, 1440, 4800, 1560, Red);
 
     // The speech balloon of the win.
-    m_shape1 = new OvalShape(this, QStringLiteral("Shape1"), { 5280, 120, 1935, 735 }, Yellow, text);
-    m_rod1 = line("rod1", 4680, 1560, 5280, 480, text);
-    m_rod2 = line("rod2", 5880, 840, 4680, 1560, text);
+    m_shape1 = oval("Shape1", "speech balloon", { 5280, 120, 1935, 735 }, Yellow, text);
+    m_rod1 = line("rod1", "balloon string", 4680, 1560, 5280, 480, text);
+    m_rod2 = line("rod2", "balloon string", 5880, 840, 4680, 1560, text);
     m_good = layout::addLabel(this, QStringLiteral("good"), QStringLiteral("Good Job"),
         layout::rect(5520, 240, 1455, 375), layout::sansSerif(13.5), Blue);
 
@@ -87,15 +91,18 @@ Wordrop2::Wordrop2(
         m_label[i] = layout::addLabel(this, QStringLiteral("Label%1").arg(i), {},
             layout::rect(2640 + 480 * i, 4920, 255, 375), layout::sansSerif(12), text);
     }
-    m_label10 = layout::addLabel(this, QStringLiteral("Label10"), QStringLiteral("What letter do you want:"),
-        layout::rect(2640, 5520, 2535, 255), layout::sansSerif(9.75), text);
-    m_quess = layout::addEntry(this, QStringLiteral("quess"), layout::rect(5160, 5520, 372, 288), layout::sansSerif(8.25),
-        QColor(0x00, 0x80, 0x00), QColor(0x80, 0xFF, 0x80));
+    m_label10 = layout::addLabel(this, QStringLiteral("Label10"),
+        QStringLiteral("What letter do you want:"), layout::rect(2640, 5520, 2535, 255),
+        layout::sansSerif(9.75), text);
+    m_quess = layout::addEntry(this, QStringLiteral("quess"), layout::rect(5160, 5520, 372, 288),
+        layout::sansSerif(8.25), QColor(0x00, 0x80, 0x00), QColor(0x80, 0xFF, 0x80));
+    m_quess->setAccessibleName(QStringLiteral("What letter do you want"));
     m_label11 = layout::addLabel(this, QStringLiteral("Label11"), QStringLiteral("Missed letters:"),
         layout::rect(600, 6120, 1575, 255), layout::sansSerif(9.75), text);
     for (int k = 0; k < MissBoxes; ++k) {
         m_box[k] = layout::addLabel(this, QStringLiteral("box%1").arg(k), {},
             layout::rect(2400 + 360 * k, 6120, 255, 255), layout::sansSerif(8.25), text);
+        m_box[k]->setAccessibleDescription(QStringLiteral("missed letter %1").arg(k + 1));
     }
 
     for (QWidget* hidden : std::initializer_list<QWidget*> { m_plat2, m_head, m_neck, m_larm,
@@ -122,9 +129,14 @@ void Wordrop2::load()
         return;
     }
     m_state = std::move(game).value();
-    for (qsizetype i = 0; i < m_state.wordCharacters.size(); ++i) {
+    const qsizetype length = m_state.wordCharacters.size();
+    for (qsizetype i = 0; i < length; ++i) {
         m_label[i]->setFrameStyle(QFrame::Box | QFrame::Plain);
         m_label[i]->setLineWidth(1);
+        // An empty frame says so to a screen reader, which would otherwise pass over it.
+        m_label[i]->setAccessibleName(QStringLiteral("blank"));
+        m_label[i]->setAccessibleDescription(
+            QStringLiteral("letter %1 of %2").arg(i + 1).arg(length));
     }
 }
 
@@ -154,9 +166,10 @@ void Wordrop2::perform(const Effect& effect)
                 m_quess->setText(e.text);
             else if constexpr (std::is_same_v<E, effect::SetEndWord>)
                 m_end2->setText(e.text);
-            else if constexpr (std::is_same_v<E, effect::RevealLetter>)
+            else if constexpr (std::is_same_v<E, effect::RevealLetter>) {
                 m_label[e.index]->setText(e.character);
-            else if constexpr (std::is_same_v<E, effect::RecordMiss>)
+                m_label[e.index]->setAccessibleName(e.character);
+            } else if constexpr (std::is_same_v<E, effect::RecordMiss>)
                 m_box[e.index]->setText(e.character);
             else if constexpr (std::is_same_v<E, effect::ShowPart>)
                 part(e.part)->show();

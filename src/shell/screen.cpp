@@ -6,8 +6,7 @@
 #include <QEvent>
 
 Screen::Screen(ScreenRegistry& registry, ScreenId id, Kind kind)
-    : QWidget(nullptr,
-          kind == Kind::FullScreen ? Qt::Window | Qt::FramelessWindowHint : Qt::Window)
+    : QWidget(nullptr, kind == Kind::FullScreen ? Qt::Window | Qt::FramelessWindowHint : Qt::Window)
     , m_registry(registry)
     , m_id(id)
     , m_kind(kind)

@@ -39,8 +39,8 @@ void ScreenRegistry::show(ScreenId id)
     if (screen->kind() == Screen::Kind::FullScreen) {
         // Some window systems (Xvfb with no window manager) ignore a bare full-screen
         // request, so the window is given the display's whole area itself.
-        const QRect area = (screen->screen() ? screen->screen() : QGuiApplication::primaryScreen())
-                               ->geometry();
+        const QRect area
+            = (screen->screen() ? screen->screen() : QGuiApplication::primaryScreen())->geometry();
         screen->setGeometry(area);
         screen->setFixedSize(area.size());
         screen->showFullScreen();

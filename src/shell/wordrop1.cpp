@@ -5,7 +5,6 @@
 
 #include <QPushButton>
 
-
 Wordrop1::Wordrop1(ScreenRegistry& registry)
     : Screen(registry, ScreenId::Title, Kind::FullScreen)
 {
@@ -16,8 +15,8 @@ Wordrop1::Wordrop1(ScreenRegistry& registry)
 
     layout::addLabel(this, QStringLiteral("Label1"), QStringLiteral("Welcome"),
         layout::rect(2760, 240, 4332, 1332), layout::serif(54.75), QColor(0x00, 0x00, 0xC0));
-    layout::addLabel(this, QStringLiteral("Label2"), QStringLiteral("To"), layout::rect(4680, 1680, 972, 732),
-        layout::serif(33.75), QColor(0x00, 0x80, 0x00));
+    layout::addLabel(this, QStringLiteral("Label2"), QStringLiteral("To"),
+        layout::rect(4680, 1680, 972, 732), layout::serif(33.75), QColor(0x00, 0x80, 0x00));
     layout::addLabel(this, QStringLiteral("Label3"), QStringLiteral("Wordrop"),
         layout::rect(1800, 2160, 6375, 1695), layout::serif(75), QColor(0xFF, 0x00, 0x00));
     layout::addLabel(this, QStringLiteral("Label5"), QStringLiteral("Ver. 2.0"),
@@ -29,7 +28,8 @@ Wordrop1::Wordrop1(ScreenRegistry& registry)
         layout::windowText());
 
     m_start = layout::addButton(this, QStringLiteral("Command1"), QStringLiteral("START WORDROP"),
-        layout::rect(3960, 5160, 2052, 492), layout::sansSerif(9.75, false), QColor(0xC0, 0xC0, 0xC0));
+        layout::rect(3960, 5160, 2052, 492), layout::sansSerif(9.75, false),
+        QColor(0xC0, 0xC0, 0xC0));
     m_edit = layout::addButton(this, QStringLiteral("edt"), QStringLiteral("Edit Words"),
         layout::rect(3120, 6000, 1692, 492), layout::sansSerif(8.25), layout::window());
     m_end = layout::addButton(this, QStringLiteral("ed"), QStringLiteral("END"),

@@ -7,6 +7,7 @@
 #include "store/word_store.h"
 #include "work_dir.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,7 +38,8 @@ public:
 
 constexpr std::uint64_t Last = (std::uint64_t(1) << 53) - 1;
 
-const char* const Parts[] = { "head", "neck", "larm", "rarm", "body", "lleg", "rleg", "leye", "reye" };
+const char* const Parts[]
+    = { "head", "neck", "larm", "rarm", "body", "lleg", "rleg", "leye", "reye" };
 const char* const Figure[] = { "head", "neck", "larm", "rarm", "body", "lleg", "rleg", "leye",
     "reye", "mouth", "lmouth", "rmouth", "up", "down" };
 
@@ -67,8 +69,7 @@ protected:
         game = t.registry.screen(ScreenId::Game);
     }
 
-    template <typename T = QWidget>
-    T* control(const QString& name) const
+    template <typename T = QWidget> T* control(const QString& name) const
     {
         T* widget = game ? game->findChild<T*>(name) : nullptr;
         EXPECT_NE(widget, nullptr) << name.toStdString();
@@ -106,11 +107,11 @@ TEST_F(Wordrop2Test, LoadingFramesOneBoxPerLetterAndShowsNoFigure)
     }
     for (const char* name : Figure)
         EXPECT_FALSE(visible(name)) << name;
-    for (const char* name : { "Shape1", "rod1", "rod2", "good", "end1", "end2", "Command1",
-             "Command2", "plat2" })
+    for (const char* name :
+        { "Shape1", "rod1", "rod2", "good", "end1", "end2", "Command1", "Command2", "plat2" })
         EXPECT_FALSE(visible(name)) << name;
-    for (const char* name : { "Line1", "Line2", "Line3", "Line4", "plat1", "quess", "Label10",
-             "Label11" })
+    for (const char* name :
+        { "Line1", "Line2", "Line3", "Line4", "plat1", "quess", "Label10", "Label11" })
         EXPECT_TRUE(visible(name)) << name;
     EXPECT_EQ(game->focusWidget(), control("quess"));
 }
@@ -265,9 +266,74 @@ TEST_F(Wordrop2Test, AFailingWordListIsReportedWithItsPathAndEndsTheProgram)
     startAgain();
     EXPECT_EQ(t.exitStatus, 1);
     ASSERT_EQ(t.dialogs.texts.size(), 1);
-    EXPECT_TRUE(t.dialogs.texts[0].contains(dir.filePath("stat.dat"))) << t.dialogs.texts[0].toStdString();
+    EXPECT_TRUE(t.dialogs.texts[0].contains(dir.filePath("stat.dat")))
+        << t.dialogs.texts[0].toStdString();
     EXPECT_FALSE(t.registry.isShown(ScreenId::Game));
     EXPECT_FALSE(t.registry.isShown(ScreenId::Title));
+}
+
+QString spoken(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("<none>");
+}
+
+QAccessible::Role role(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->role() : QAccessible::NoRole;
+}
+
+TEST_F(Wordrop2Test, AScreenReaderCanFollowAGame)
+{
+    start("CAT");
+    EXPECT_EQ(spoken(control("quess")), "What letter do you want");
+    EXPECT_EQ(role(control("quess")), QAccessible::EditableText);
+    EXPECT_EQ(spoken(control("Label0")), "blank");
+    EXPECT_EQ(role(control("Label0")), QAccessible::StaticText);
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(control("Label2"))->text(QAccessible::Description),
+        "letter 3 of 3");
+    EXPECT_EQ(spoken(control("head")), "head");
+    EXPECT_EQ(role(control("head")), QAccessible::Graphic);
+    EXPECT_EQ(spoken(control("larm")), "left arm");
+
+    guess("a");
+    guess("q");
+    EXPECT_EQ(spoken(control("Label1")), "A");
+    EXPECT_EQ(spoken(control("Label0")), "blank");
+    EXPECT_EQ(spoken(control("box0")), "Q");
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(control("head"))->state().invisible);
+
+    guess("c");
+    guess("t");
+    EXPECT_EQ(spoken(control("end2")), "WIN");
+    EXPECT_EQ(spoken(control("Command2")), "Play Agian");
+    EXPECT_EQ(role(control("Command2")), QAccessible::Button);
+    EXPECT_EQ(spoken(control("Command1")), "End");
+}
+
+TEST_F(Wordrop2Test, AWholeGameIsPlayedWithTheKeyboardAlone)
+{
+    dir.writeList({ "GO" });
+    Screen* title = t.registry.screen(ScreenId::Title);
+    QTest::keyClick(title->focusWidget(), Qt::Key_Return); // "START WORDROP" holds the focus
+    game = t.registry.screen(ScreenId::Game);
+    ASSERT_NE(game, nullptr);
+    for (const char* letter : { "g", "x", "o" }) {
+        QWidget* focus = game->focusWidget();
+        ASSERT_EQ(focus, control("quess"));
+        QTest::keyClicks(focus, letter);
+        QTest::keyClick(focus, Qt::Key_Return);
+    }
+    ASSERT_EQ(control<QLabel>("end2")->text(), "WIN");
+    ASSERT_EQ(game->focusWidget(), control("Command2"));
+    QTest::keyClick(game->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(game->focusWidget(), control("Command1"));
+    QTest::keyClick(game->focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(game->focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(t.registry.isShown(ScreenId::Title));
+    EXPECT_EQ(t.registry.screen(ScreenId::Game), nullptr);
 }
 
 // The screen after a loss, as the player sees it.
@@ -278,7 +344,8 @@ TEST_F(Wordrop2Test, ALostGameIsDrawnInTheFigureColours)
         guess(letter);
     ASSERT_TRUE(visible("end2"));
     const QImage image = game->grab().toImage();
-    auto colourAt = [&](int xTwips, int yTwips) { return image.pixelColor(layout::point(xTwips, yTwips)); };
+    auto colourAt
+        = [&](int xTwips, int yTwips) { return image.pixelColor(layout::point(xTwips, yTwips)); };
 
     const QColor cyan(0x00FFFF);
     EXPECT_EQ(colourAt(4680, 1000), QColor(0x0000FF)) << "head";

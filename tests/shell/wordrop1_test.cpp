@@ -2,6 +2,7 @@
 #include "shell/layout.h"
 #include "shell/wordrop1.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -23,7 +24,8 @@ protected:
         t.registry.setFactory(ScreenId::Title,
             [](ScreenRegistry& registry) { return std::make_unique<Wordrop1>(registry); });
         t.registry.setFactory(ScreenId::Game, [](ScreenRegistry& registry) {
-            return std::make_unique<BlankScreen>(registry, ScreenId::Game, Screen::Kind::FullScreen);
+            return std::make_unique<BlankScreen>(
+                registry, ScreenId::Game, Screen::Kind::FullScreen);
         });
         t.registry.setFactory(ScreenId::Password, [](ScreenRegistry& registry) {
             return std::make_unique<BlankScreen>(
@@ -34,8 +36,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(title));
     }
 
-    template <typename T>
-    T* control(const char* name)
+    template <typename T> T* control(const char* name)
     {
         T* widget = title->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
@@ -58,15 +59,24 @@ TEST_F(Wordrop1Test, EveryControlStandsAtItsPlaceWithItsTextFontAndColour)
         bool italic;
         QColor colour; // text of a label, face of a button
     } controls[] = {
-        { "Label1", { 2760, 240, 4332, 1332 }, "Welcome", "Times New Roman", 54.75, true, false, QColor(0x0000C0) },
-        { "Label2", { 4680, 1680, 972, 732 }, "To", "Times New Roman", 33.75, true, false, QColor(0x008000) },
-        { "Label3", { 1800, 2160, 6375, 1695 }, "Wordrop", "Times New Roman", 75, true, false, QColor(0xFF0000) },
-        { "Label5", { 4560, 4080, 855, 255 }, "Ver. 2.0", "MS Sans Serif", 9.75, true, false, QColor(0x0000C0) },
-        { "Label4", { 3600, 4560, 1455, 375 }, "Created by: ", "MS Sans Serif", 12, true, false, QColor(0x008080) },
-        { "Label6", { 5040, 4560, 1935, 375 }, nullptr, "Script", 18, true, true, layout::windowText() },
-        { "Command1", { 3960, 5160, 2052, 492 }, "START WORDROP", "MS Sans Serif", 9.75, false, false, QColor(0xC0C0C0) },
-        { "edt", { 3120, 6000, 1692, 492 }, "Edit Words", "MS Sans Serif", 8.25, true, false, layout::window() },
-        { "ed", { 5160, 6000, 1692, 492 }, "END", "MS Sans Serif", 8.25, true, false, layout::window() },
+        { "Label1", { 2760, 240, 4332, 1332 }, "Welcome", "Times New Roman", 54.75, true, false,
+            QColor(0x0000C0) },
+        { "Label2", { 4680, 1680, 972, 732 }, "To", "Times New Roman", 33.75, true, false,
+            QColor(0x008000) },
+        { "Label3", { 1800, 2160, 6375, 1695 }, "Wordrop", "Times New Roman", 75, true, false,
+            QColor(0xFF0000) },
+        { "Label5", { 4560, 4080, 855, 255 }, "Ver. 2.0", "MS Sans Serif", 9.75, true, false,
+            QColor(0x0000C0) },
+        { "Label4", { 3600, 4560, 1455, 375 }, "Created by: ", "MS Sans Serif", 12, true, false,
+            QColor(0x008080) },
+        { "Label6", { 5040, 4560, 1935, 375 }, nullptr, "Script", 18, true, true,
+            layout::windowText() },
+        { "Command1", { 3960, 5160, 2052, 492 }, "START WORDROP", "MS Sans Serif", 9.75, false,
+            false, QColor(0xC0C0C0) },
+        { "edt", { 3120, 6000, 1692, 492 }, "Edit Words", "MS Sans Serif", 8.25, true, false,
+            layout::window() },
+        { "ed", { 5160, 6000, 1692, 492 }, "END", "MS Sans Serif", 8.25, true, false,
+            layout::window() },
     };
     for (const auto& c : controls) {
         SCOPED_TRACE(c.name);
@@ -80,8 +90,9 @@ TEST_F(Wordrop1Test, EveryControlStandsAtItsPlaceWithItsTextFontAndColour)
         EXPECT_EQ(widget->font().bold(), c.bold);
         EXPECT_EQ(widget->font().italic(), c.italic);
         if (auto* label = qobject_cast<QLabel*>(widget)) {
-            if (c.text)
+            if (c.text) {
                 EXPECT_EQ(label->text(), c.text);
+            }
             EXPECT_FALSE(label->autoFillBackground());
             EXPECT_EQ(label->palette().color(QPalette::WindowText), c.colour);
         } else {
@@ -165,6 +176,31 @@ TEST_F(Wordrop1Test, TheButtonWithTheFocusIsPressedBySpaceAndByEnter)
         end->setFocus();
         QTest::keyClick(end, k.key);
         EXPECT_EQ(fresh.exitStatus, 0);
+    }
+}
+
+TEST_F(Wordrop1Test, AScreenReaderHearsEveryControlByNameAndRole)
+{
+    const struct {
+        const char* name;
+        const char* spoken;
+        QAccessible::Role role;
+    } controls[] = {
+        { "Label1", "Welcome", QAccessible::StaticText },
+        { "Label2", "To", QAccessible::StaticText },
+        { "Label3", "Wordrop", QAccessible::StaticText },
+        { "Label4", "Created by:", QAccessible::StaticText },
+        { "Command1", "START WORDROP", QAccessible::Button },
+        { "edt", "Edit Words", QAccessible::Button },
+        { "ed", "END", QAccessible::Button },
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface* accessible
+            = QAccessible::queryAccessibleInterface(control<QWidget>(c.name));
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name).trimmed(), c.spoken);
+        EXPECT_EQ(accessible->role(), c.role);
     }
 }
 
