@@ -33,7 +33,8 @@ class ScreenRegistryTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (ScreenId id : { ScreenId::Title, ScreenId::Game, ScreenId::Password, ScreenId::Editor }) {
+        for (ScreenId id :
+            { ScreenId::Title, ScreenId::Game, ScreenId::Password, ScreenId::Editor }) {
             const auto kind
                 = id == ScreenId::Password ? Screen::Kind::Bordered : Screen::Kind::FullScreen;
             t.registry.setFactory(id, [this, id, kind](ScreenRegistry& registry) {
@@ -93,7 +94,8 @@ TEST_F(ScreenRegistryTest, FullScreenWindowsCoverTheDisplayWithoutBorder)
     EXPECT_EQ(title->minimumSize(), title->maximumSize());
 
     t.registry.show(ScreenId::Password);
-    EXPECT_FALSE(t.registry.screen(ScreenId::Password)->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(
+        t.registry.screen(ScreenId::Password)->windowFlags().testFlag(Qt::FramelessWindowHint));
 }
 
 TEST_F(ScreenRegistryTest, EndProgramHidesEverythingAndStopsAllFurtherActions)
@@ -154,14 +156,13 @@ TEST_F(ScreenRegistryTest, ClosingAFullScreenWindowEndsTheProgramAndClosingTheSm
 
 TEST_F(ScreenRegistryTest, AScreenWithoutFactoryIsNotShown)
 {
-    ScreenRegistry bare(t.dialogs, [](int) { });
+    ScreenRegistry bare(t.dialogs, [](int) {});
     bare.show(ScreenId::Editor);
     EXPECT_EQ(bare.screen(ScreenId::Editor), nullptr);
 }
 
 // The real box: answered by a timer that finds it once it is up.
-template <typename Look>
-void answerNextBox(QMessageBox::StandardButton button, Look look)
+template <typename Look> void answerNextBox(QMessageBox::StandardButton button, Look look)
 {
     QTimer::singleShot(0, [button, look] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -205,8 +206,8 @@ TEST(MessageBoxDialogs, ConfirmReturnsTheButtonChosen)
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.answer));
         answerNextBox(c.button, [](QMessageBox* box) {
-            EXPECT_EQ(box->standardButtons(),
-                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            EXPECT_EQ(
+                box->standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         });
         EXPECT_EQ(dialogs.confirm(nullptr, "Sure?"), c.answer);
     }
