@@ -13,10 +13,10 @@ public:
     Form1(ScreenRegistry& registry, EditorPassword password);
 
 protected:
-    // The box starts empty each time the window comes up or becomes the active window: some
-    // window managers deliver the activation late or never, so showing empties it too.
+    // The box starts empty each time the window becomes the active window, and each time the
+    // registry shows it, since some window managers deliver the activation late or never.
     void activate() override;
-    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

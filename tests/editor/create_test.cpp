@@ -1,0 +1,442 @@
+#include "editor/create.h"
+#include "game/game_state.h"
+#include "scripted_dialogs.h"
+#include "shell/layout.h"
+#include "store/word_store.h"
+#include "work_dir.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBoundaryFinder>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+class BlankScreen final : public Screen {
+public:
+    using Screen::Screen;
+};
+
+// Twelve words, as in the worked example of an addition.
+const QList<QByteArray> TwelveWords = { "APPLE", "BREAD", "CHAIR", "DANCE", "EAGLE", "FLAME",
+    "GRAPE", "HOUSE", "IGLOO", "JELLY", "KNIFE", "LEMON" };
+
+QByteArray recordOf(const QByteArray& word) { return WorkDir::records({ word }); }
+
+void registerScreens(ScreenRegistry& registry, const WordStore& store)
+{
+    registry.setFactory(ScreenId::Title, [](ScreenRegistry& screens) {
+        return std::make_unique<BlankScreen>(screens, ScreenId::Title, Screen::Kind::FullScreen);
+    });
+    registry.setFactory(ScreenId::Editor,
+        [&store](ScreenRegistry& screens) { return std::make_unique<Create>(screens, store); });
+}
+
+// Types into a box one character per key event, each event carrying its character as text,
+// so that characters outside Latin-1 arrive whole.
+void type(QWidget* box, const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (finder.toNextBoundary() != -1) {
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown,
+            text.mid(start, finder.position() - start), Qt::NoModifier);
+        start = finder.position();
+    }
+}
+
+class CreateTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        registerScreens(t.registry, store);
+        t.registry.show(ScreenId::Editor);
+        screen = t.registry.screen(ScreenId::Editor);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen));
+        addword = screen->findChild<QLineEdit*>(QStringLiteral("addword"));
+        addButton = screen->findChild<QPushButton*>(QStringLiteral("Command3"));
+        ASSERT_NE(addword, nullptr);
+        ASSERT_NE(addButton, nullptr);
+    }
+
+    void add(const QString& text)
+    {
+        type(addword, text);
+        ASSERT_EQ(addword->text(), text);
+        QTest::mouseClick(addButton, Qt::LeftButton);
+    }
+
+    WorkDir dir;
+    TestRegistry t;
+    WordStore store;
+    Screen* screen = nullptr;
+    QLineEdit* addword = nullptr;
+    QPushButton* addButton = nullptr;
+};
+
+TEST_F(CreateTest, ScreenAndControlsStandAtTheirPlacesWithTheirLook)
+{
+    EXPECT_EQ(screen->objectName(), QStringLiteral("create"));
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("Form1"));
+    EXPECT_TRUE(screen->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(screen->palette().color(QPalette::Window), QColor(0x000080));
+
+    auto* frame = screen->findChild<QGroupBox*>(QStringLiteral("Frame1"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->geometry(), layout::rect(960, 240, 7092, 2292));
+    EXPECT_EQ(frame->title(), QStringLiteral("Add a Word"));
+    EXPECT_EQ(frame->palette().color(QPalette::Window), QColor(0x008000));
+    EXPECT_EQ(frame->palette().color(QPalette::WindowText), layout::windowText());
+
+    const struct {
+        const char* name;
+        QWidget* parent;
+        QRect twips;
+        const char* text;
+        qreal points;
+    } controls[] = {
+        { "Label2", frame, { 480, 360, 6012, 372 },
+            "What word do you wish to add (nine letters or less):", 12 },
+        { "addword", frame, { 3120, 840, 972, 372 }, "", 8.25 },
+        { "Command3", frame, { 2760, 1440, 1692, 492 }, "Add Word", 8.25 },
+        { "command2", screen, { 3840, 2880, 1452, 492 }, "Exit", 8.25 },
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.name);
+        QWidget* widget = screen->findChild<QWidget*>(QString::fromLatin1(c.name));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->parentWidget(), c.parent);
+        EXPECT_EQ(widget->geometry(),
+            layout::rect(c.twips.x(), c.twips.y(), c.twips.width(), c.twips.height()));
+        EXPECT_TRUE(widget->isVisible());
+        EXPECT_EQ(widget->font().family(), QStringLiteral("MS Sans Serif"));
+        EXPECT_DOUBLE_EQ(widget->font().pointSizeF(), c.points);
+        EXPECT_TRUE(widget->font().bold());
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            text = label->text();
+        else if (auto* button = qobject_cast<QPushButton*>(widget))
+            text = button->text();
+        else if (auto* box = qobject_cast<QLineEdit*>(widget))
+            text = box->text();
+        EXPECT_EQ(text, QString::fromLatin1(c.text));
+    }
+    EXPECT_EQ(addword->palette().color(QPalette::Base), QColor(0x00FF00));
+    EXPECT_EQ(
+        screen->findChild<QLabel*>(QStringLiteral("Label2"))->palette().color(QPalette::WindowText),
+        layout::windowText());
+}
+
+TEST_F(CreateTest, AddingDogToTwelveWords)
+{
+    dir.writeList(TwelveWords);
+    const QByteArray before = dir.read(QStringLiteral("words.txt"));
+
+    add(QStringLiteral("dog"));
+
+    EXPECT_EQ(t.dialogs.texts,
+        QStringList({ QStringLiteral("Are you sure you want to add dog"), QStringLiteral("12"),
+            QStringLiteral("You just added DOG") }));
+    EXPECT_EQ(dir.read(QStringLiteral("stat.dat")), QByteArray("13\r\n"));
+    const QByteArray words = dir.read(QStringLiteral("words.txt"));
+    EXPECT_EQ(words.left(240), before);
+    EXPECT_EQ(words.mid(240, 5), QByteArray::fromHex("030044 4F47"));
+    EXPECT_TRUE(addword->text().isEmpty());
+    EXPECT_FALSE(t.exitStatus);
+}
+
+TEST_F(CreateTest, DecliningWritesNothingAndTheNextAdditionWorks)
+{
+    for (Answer answer : { Answer::No, Answer::Cancel }) {
+        SCOPED_TRACE(int(answer));
+        WorkDir fresh;
+        fresh.writeList(TwelveWords);
+        const QByteArray words = fresh.read(QStringLiteral("words.txt"));
+        t.dialogs.texts.clear();
+        t.dialogs.answers = { answer };
+
+        add(QStringLiteral("dog"));
+        EXPECT_EQ(
+            t.dialogs.texts, QStringList { QStringLiteral("Are you sure you want to add dog") });
+        EXPECT_EQ(fresh.read(QStringLiteral("stat.dat")), QByteArray("12\r\n"));
+        EXPECT_EQ(fresh.read(QStringLiteral("words.txt")), words);
+        EXPECT_TRUE(addword->text().isEmpty());
+
+        add(QStringLiteral("owl"));
+        EXPECT_EQ(fresh.read(QStringLiteral("stat.dat")), QByteArray("13\r\n"));
+        EXPECT_EQ(fresh.read(QStringLiteral("words.txt")), words + recordOf("OWL"));
+    }
+    EXPECT_FALSE(t.exitStatus);
+}
+
+TEST_F(CreateTest, LengthIsJudgedInCharactersAndRefusedWordsWriteNothing)
+{
+    const QString refusedLength = QStringLiteral("Please enter a word with less than 10 letters");
+    const struct {
+        const char* name;
+        QString typed;
+        QString refusal; // empty: the word is added
+        QByteArray stored;
+    } cases[] = {
+        { "nine letters", QStringLiteral("abcdefghi"), {}, "ABCDEFGHI" },
+        { "ten letters", QStringLiteral("abcdefghij"), refusedLength, {} },
+        { "empty", QString(), QStringLiteral("Please enter a word"), {} },
+        { "blanks, digits and marks count as characters", QStringLiteral(" 1-2 "), {}, " 1-2 " },
+        { "nine two-byte letters", QStringLiteral("ŁŁŁŁŁŁŁŁŁ"),
+            QStringLiteral("Please enter a word without \"Ł\": the word list cannot store it"),
+            {} },
+        { "ten two-byte letters", QStringLiteral("ŁŁŁŁŁŁŁŁŁŁ"), refusedLength, {} },
+        { "nine characters of two code units",
+            QString(9, QChar(u'x')).replace(0, 1, QStringLiteral("\U0001F600")),
+            QStringLiteral(
+                "Please enter a word without \"\U0001F600\": the word list cannot store it"),
+            {} },
+        { "a letter and its accent are one character", QStringLiteral("abcdefghe\u0301"),
+            QStringLiteral(
+                "Please enter a word without \"e\u0301\": the word list cannot store it"),
+            {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkDir fresh;
+        fresh.writeList(TwelveWords);
+        const QByteArray words = fresh.read(QStringLiteral("words.txt"));
+        t.dialogs.texts.clear();
+
+        add(c.typed);
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(t.dialogs.texts.size(), 3);
+            EXPECT_EQ(fresh.read(QStringLiteral("stat.dat")), QByteArray("13\r\n"));
+            EXPECT_EQ(fresh.read(QStringLiteral("words.txt")), words + recordOf(c.stored));
+        } else {
+            EXPECT_EQ(t.dialogs.texts, QStringList { c.refusal });
+            EXPECT_EQ(fresh.read(QStringLiteral("stat.dat")), QByteArray("12\r\n"));
+            EXPECT_EQ(fresh.read(QStringLiteral("words.txt")), words);
+        }
+        EXPECT_TRUE(addword->text().isEmpty());
+    }
+    EXPECT_FALSE(t.exitStatus);
+}
+
+TEST_F(CreateTest, UpperCasesCharacterByCharacterIntoTheCodePage)
+{
+    const struct {
+        QString typed;
+        QString shown;
+        QByteArray stored; // Windows-1252; empty: refused
+    } cases[] = {
+        { QStringLiteral("straße"), QStringLiteral("STRAßE"),
+            "STRA\xDF"
+            "E" },
+        { QStringLiteral("élan"), QStringLiteral("ÉLAN"), "\xC9LAN" },
+        { QStringLiteral("œuvre"), QStringLiteral("ŒUVRE"), "\x8CUVRE" },
+        { QStringLiteral("ÿ"), QStringLiteral("Ÿ"), "\x9F" },
+        // The code page holds the micro sign but not the Greek capital it upper-cases to.
+        { QStringLiteral("µm"), {}, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        WorkDir fresh;
+        fresh.writeList(TwelveWords);
+        const QByteArray words = fresh.read(QStringLiteral("words.txt"));
+        t.dialogs.texts.clear();
+
+        add(c.typed);
+        if (c.stored.isEmpty()) {
+            ASSERT_EQ(t.dialogs.texts.size(), 1);
+            EXPECT_TRUE(
+                t.dialogs.texts[0].startsWith(QStringLiteral("Please enter a word without")));
+            EXPECT_EQ(fresh.read(QStringLiteral("words.txt")), words);
+        } else {
+            ASSERT_EQ(t.dialogs.texts.size(), 3);
+            EXPECT_EQ(t.dialogs.texts[2], QStringLiteral("You just added ") + c.shown);
+            EXPECT_EQ(fresh.read(QStringLiteral("words.txt")), words + recordOf(c.stored));
+        }
+    }
+}
+
+TEST_F(CreateTest, TheSameWordTwiceIsStoredTwice)
+{
+    dir.writeList(TwelveWords);
+    const QByteArray words = dir.read(QStringLiteral("words.txt"));
+    add(QStringLiteral("dog"));
+    add(QStringLiteral("Dog"));
+    EXPECT_EQ(t.dialogs.texts[1], QStringLiteral("12"));
+    EXPECT_EQ(t.dialogs.texts[4], QStringLiteral("13"));
+    EXPECT_EQ(dir.read(QStringLiteral("stat.dat")), QByteArray("14\r\n"));
+    EXPECT_EQ(dir.read(QStringLiteral("words.txt")), words + recordOf("DOG") + recordOf("DOG"));
+}
+
+TEST_F(CreateTest, WordsFileIsMadeWhenThereIsNone)
+{
+    dir.write(QStringLiteral("stat.dat"), "0\r\n");
+    add(QStringLiteral("dog"));
+    EXPECT_EQ(t.dialogs.texts[1], QStringLiteral("0"));
+    EXPECT_EQ(dir.read(QStringLiteral("stat.dat")), QByteArray("1\r\n"));
+    EXPECT_EQ(dir.read(QStringLiteral("words.txt")), recordOf("DOG"));
+}
+
+TEST_F(CreateTest, MissingCountFileFailsWhateverWasTyped)
+{
+    for (const QString& typed :
+        { QStringLiteral("dog"), QString(), QStringLiteral("abcdefghij") }) {
+        SCOPED_TRACE(typed.toStdString());
+        TestRegistry fresh;
+        registerScreens(fresh.registry, store);
+        fresh.registry.show(ScreenId::Editor);
+        Screen* editor = fresh.registry.screen(ScreenId::Editor);
+        auto* box = editor->findChild<QLineEdit*>(QStringLiteral("addword"));
+        type(box, typed);
+
+        QTest::mouseClick(
+            editor->findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
+        ASSERT_EQ(fresh.dialogs.texts.size(), 1);
+        EXPECT_TRUE(fresh.dialogs.texts[0].contains(QLatin1String("stat.dat")))
+            << fresh.dialogs.texts[0].toStdString();
+        EXPECT_EQ(fresh.exitStatus, 1);
+        EXPECT_TRUE(box->text().isEmpty());
+        EXPECT_FALSE(dir.exists(QStringLiteral("stat.dat")));
+    }
+}
+
+TEST_F(CreateTest, CountFileWithoutANumberFailsAndWritesNothing)
+{
+    dir.write(QStringLiteral("stat.dat"), "twelve\r\n");
+    dir.write(QStringLiteral("words.txt"), WorkDir::records(TwelveWords));
+    add(QStringLiteral("dog"));
+    ASSERT_EQ(t.dialogs.texts.size(), 2);
+    EXPECT_EQ(t.dialogs.texts[0], QStringLiteral("Are you sure you want to add dog"));
+    EXPECT_TRUE(t.dialogs.texts[1].contains(QLatin1String("stat.dat")));
+    EXPECT_EQ(t.exitStatus, 1);
+    EXPECT_EQ(dir.read(QStringLiteral("stat.dat")), QByteArray("twelve\r\n"));
+    EXPECT_EQ(dir.read(QStringLiteral("words.txt")), WorkDir::records(TwelveWords));
+}
+
+TEST_F(CreateTest, FullCountCannotTakeAnotherWord)
+{
+    dir.write(QStringLiteral("stat.dat"), "2147483647\r\n");
+    dir.write(QStringLiteral("words.txt"), {});
+    add(QStringLiteral("dog"));
+    ASSERT_EQ(t.dialogs.texts.size(), 3);
+    EXPECT_EQ(t.dialogs.texts[1], QString::number(INT_MAX));
+    EXPECT_FALSE(t.dialogs.texts[2].startsWith(QStringLiteral("You just added")));
+    EXPECT_EQ(t.exitStatus, 1);
+    EXPECT_EQ(dir.read(QStringLiteral("stat.dat")), QByteArray("2147483647\r\n"));
+    EXPECT_TRUE(dir.read(QStringLiteral("words.txt")).isEmpty());
+}
+
+// The record is written before the count, so a failure at any step leaves the old list:
+// its count, and every record it counts.
+TEST_F(CreateTest, FailingWriteEndsTheProgramAndKeepsTheOldList)
+{
+    for (WriteStep step : { WriteStep::RecordWrite, WriteStep::RecordFlush, WriteStep::CountWrite,
+             WriteStep::CountCommit }) {
+        SCOPED_TRACE(int(step));
+        WorkDir fresh;
+        fresh.writeList(TwelveWords);
+        WordStore failing;
+        failing.setWriteFaultHook([step](WriteStep at) { return at == step; });
+        TestRegistry run;
+        registerScreens(run.registry, failing);
+        run.registry.show(ScreenId::Editor);
+        Screen* editor = run.registry.screen(ScreenId::Editor);
+        auto* box = editor->findChild<QLineEdit*>(QStringLiteral("addword"));
+        type(box, QStringLiteral("dog"));
+
+        QTest::mouseClick(
+            editor->findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
+        ASSERT_EQ(run.dialogs.texts.size(), 3);
+        EXPECT_EQ(run.dialogs.texts[1], QStringLiteral("12"));
+        EXPECT_FALSE(run.dialogs.texts[2].startsWith(QStringLiteral("You just added")));
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(fresh.read(QStringLiteral("stat.dat")), QByteArray("12\r\n"));
+        EXPECT_EQ(fresh.read(QStringLiteral("words.txt")).left(240), WorkDir::records(TwelveWords));
+        EXPECT_TRUE(box->text().isEmpty());
+    }
+}
+
+TEST_F(CreateTest, ExitReturnsToTheTitleScreenAndKeepsTheBox)
+{
+    t.registry.show(ScreenId::Title);
+    t.registry.show(ScreenId::Editor);
+    type(addword, QStringLiteral("cat"));
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("command2")), Qt::LeftButton);
+    EXPECT_FALSE(t.registry.isShown(ScreenId::Editor));
+    EXPECT_TRUE(t.registry.isShown(ScreenId::Title));
+
+    t.registry.show(ScreenId::Editor);
+    EXPECT_EQ(t.registry.screen(ScreenId::Editor), screen);
+    EXPECT_EQ(addword->text(), QStringLiteral("cat"));
+    EXPECT_TRUE(t.dialogs.texts.isEmpty());
+}
+
+class LastRecord final : public RandomSource {
+public:
+    void seed(double) override { }
+    std::uint64_t next53() override { return (std::uint64_t(1) << 53) - 1; }
+};
+
+class Noon final : public Clock {
+public:
+    double secondsSinceMidnight() const override { return 43200; }
+};
+
+TEST_F(CreateTest, NextGameCanDrawTheNewWord)
+{
+    dir.writeList(TwelveWords);
+    add(QStringLiteral("dog"));
+
+    LastRecord random;
+    const Result<GameState> game = startGame(store, Noon(), random);
+    ASSERT_TRUE(game.ok()) << game.error().text.toStdString();
+    EXPECT_EQ(game.value().word, QStringLiteral("DOG"));
+}
+
+// The real boxes, answered as a player would.
+TEST(CreateWithMessageBoxes, WorkedExampleThroughTheRealBoxes)
+{
+    WorkDir dir;
+    dir.writeList(TwelveWords);
+    MessageBoxDialogs dialogs;
+    std::optional<int> exitStatus;
+    ScreenRegistry registry(dialogs, [&](int status) { exitStatus = status; });
+    WordStore store;
+    registerScreens(registry, store);
+    registry.show(ScreenId::Editor);
+    Screen* screen = registry.screen(ScreenId::Editor);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen));
+    type(screen->findChild<QLineEdit*>(QStringLiteral("addword")), QStringLiteral("dog"));
+
+    QStringList seen;
+    QTimer answerer;
+    answerer.setInterval(20);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        seen << box->windowTitle() + QStringLiteral(": ") + box->text();
+        QAbstractButton* yes = box->button(QMessageBox::Yes);
+        (yes ? yes : box->button(QMessageBox::Ok))->click();
+    });
+    answerer.start();
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
+    answerer.stop();
+
+    EXPECT_EQ(seen,
+        QStringList({ QStringLiteral("Wordrop: Are you sure you want to add dog"),
+            QStringLiteral("Wordrop: 12"), QStringLiteral("Wordrop: You just added DOG") }));
+    EXPECT_EQ(dir.read(QStringLiteral("stat.dat")), QByteArray("13\r\n"));
+    EXPECT_FALSE(exitStatus);
+}
+
+} // namespace
