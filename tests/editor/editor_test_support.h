@@ -3,9 +3,12 @@
 #include "editor/editor_password.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 // The password every fixture sets, hashed once: each hash takes a noticeable part of a second.
 inline const QByteArray& knownHash()
@@ -27,4 +30,13 @@ inline void writeSetting(const QString& file, const QByteArray& hash)
 {
     const std::optional<QString> error = EditorPassword::write(file, hash);
     ASSERT_FALSE(error) << error->toStdString();
+}
+
+// The permission bits of a file, or -1 when it is not there.
+inline int modeOf(const QString& path)
+{
+    struct stat info { };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
 }
