@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 
 #include <climits>
+#include <optional>
 
 namespace {
 

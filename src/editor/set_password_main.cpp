@@ -9,6 +9,7 @@
 
 #include <sodium.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <termios.h>
@@ -108,12 +109,14 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc > 1) {
-        std::fprintf(stderr,
+        const QByteArray argument = argv[1];
+        const bool help = argc == 2 && (argument == "--help" || argument == "-h");
+        std::fprintf(help ? stdout : stderr,
             "Usage: wordrop-set-password\n"
             "Asks for a new password of the Wordrop word editor and stores its hash in\n"
             "%s\n",
             qPrintable(EditorPassword::Locations::userFile()));
-        return 2;
+        return help ? 0 : 2;
     }
 
     const QString file = EditorPassword::Locations::userFile();
