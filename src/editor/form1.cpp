@@ -39,15 +39,10 @@ Form1::Form1(ScreenRegistry& registry, EditorPassword password)
 
 void Form1::activate() { m_text1->clear(); }
 
-bool Form1::event(QEvent* event)
+void Form1::shown()
 {
-    // Showing the window sends Show when it was hidden; bringing it to the front sends
-    // ZOrderChange even when it is already up, as "Edit Words" does when clicked again.
-    if (event->type() == QEvent::Show || event->type() == QEvent::ZOrderChange) {
-        m_text1->clear();
-        m_text1->setFocus();
-    }
-    return Screen::event(event);
+    m_text1->clear();
+    m_text1->setFocus();
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)

@@ -12,11 +12,12 @@ class Form1 final : public Screen {
 public:
     Form1(ScreenRegistry& registry, EditorPassword password);
 
+    // The box starts empty each time the registry shows the window, and each time the window
+    // becomes the active window, since some window managers deliver the activation late or never.
+    void shown() override;
+
 protected:
-    // The box starts empty each time the window becomes the active window, and each time the
-    // registry shows it, since some window managers deliver the activation late or never.
     void activate() override;
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

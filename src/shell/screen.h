@@ -23,6 +23,8 @@ public:
 
     // Run once, right after the screen is made, before it is first shown.
     virtual void load() { }
+    // Run by every show, after the screen is in front, whether or not it was already shown.
+    virtual void shown() { }
 
 protected:
     ScreenRegistry& registry() const { return m_registry; }

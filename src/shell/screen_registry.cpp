@@ -50,6 +50,7 @@ void ScreenRegistry::show(ScreenId id)
     screen->raise();
     screen->activateWindow();
     m_shownAt[slot(id)] = ++m_showCount;
+    screen->shown();
 }
 
 void ScreenRegistry::hide(ScreenId id)
