@@ -11,6 +11,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins
     libgtest-dev libbenchmark-dev libsodium-dev
     fonts-liberation2 fonts-dancingscript
+    xvfb desktop-file-utils appstream librsvg2-bin dpkg-dev file
     ${WORDROP_EXTRA_PACKAGES:-}
 )
 

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Starts the launcher of the unpacked package under a fresh Xvfb with an empty home, waits until
+# the title screen is painted (its #FFFF00 background shows on the screen), ends it, and checks
+# the word list it seeded. Exits 77 (skipped) where there is no Xvfb.
+#
+#   deb_start_test.sh ROOT COLOUR_PROBE
+set -euo pipefail
+
+root=$1
+probe=$2
+title_colour=FFFF00
+
+if ! command -v Xvfb >/dev/null; then
+    echo "SKIP: Xvfb is not installed (Debian package xvfb), so the package cannot be started"
+    exit 77
+fi
+
+scratch=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+    for pid in $game_pid $xvfb_pid; do
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    for log in "$scratch"/*.log; do
+        [ -s "$log" ] && { echo "--- $(basename "$log")"; cat "$log"; } >&2
+    done
+    exit 1
+}
+
+# Ends PID with SIGTERM, then SIGKILL if it is still there after a few seconds.
+stop() {
+    local pid=$1
+    kill -TERM "$pid" 2>/dev/null || return 0
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    3>"$scratch/display" </dev/null >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$scratch/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended before it took clients"
+    sleep 0.1
+done
+display=$(tr -d '[:space:]' <"$scratch/display")
+[ -n "$display" ] || fail "Xvfb gave no display number within 10 s"
+
+probe_screen() {
+    env -i PATH=/usr/bin:/bin DISPLAY=":$display" QT_QPA_PLATFORM=xcb \
+        XDG_RUNTIME_DIR="$scratch/runtime" "$probe" screen "$title_colour" 2>>"$scratch/probe.log"
+}
+
+home=$scratch/home
+mkdir -p "$home" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+
+set +e
+probe_screen
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "the bare screen should show no #$title_colour (probe status $status)"
+: >"$scratch/probe.log"
+
+env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+    XDG_RUNTIME_DIR="$scratch/runtime" DISPLAY=":$display" QT_QPA_PLATFORM=xcb \
+    "$root/usr/bin/wordrop" </dev/null >"$scratch/wordrop.log" 2>&1 &
+game_pid=$!
+
+painted=
+for _ in $(seq 120); do
+    sleep 0.25
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its title screen showed"
+    set +e
+    probe_screen
+    status=$?
+    set -e
+    case $status in
+    0) painted=yes && break ;;
+    1) ;;
+    *) fail "the screen could not be read (probe status $status)" ;;
+    esac
+done
+[ -n "$painted" ] || fail "no #$title_colour title screen within 30 s"
+echo "title screen painted on display :$display"
+
+player_dir=$home/data/wordrop
+[ "$(readlink -f "/proc/$game_pid/cwd")" = "$(readlink -f "$player_dir")" ] ||
+    fail "the game runs in $(readlink -f "/proc/$game_pid/cwd"), not in $player_dir"
+[ "$(readlink -f "/proc/$game_pid/exe")" = "$(readlink -f "$root/usr/libexec/wordrop/wordrop")" ] ||
+    fail "the launcher did not start the installed program"
+
+stop "$game_pid"
+game_pid=
+stop "$xvfb_pid"
+xvfb_pid=
+
+for file in stat.dat words.txt; do
+    cmp -s "$root/usr/share/wordrop/$file" "$player_dir/$file" ||
+        fail "$file in the player's directory is not the shipped one"
+done
+echo "package: started, title screen shown, word list seeded"
