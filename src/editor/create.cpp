@@ -53,6 +53,7 @@ Create::Create(ScreenRegistry& registry, const WordStore& store)
     m_addword
         = layout::addEntry(frame, QStringLiteral("addword"), layout::rect(3120, 840, 972, 372),
             layout::sansSerif(8.25), QColor(0x00, 0xFF, 0x00), layout::windowText());
+    m_addword->setAccessibleName(QStringLiteral("What word do you wish to add"));
     auto* add = layout::addButton(frame, QStringLiteral("Command3"), QStringLiteral("Add Word"),
         layout::rect(2760, 1440, 1692, 492), layout::sansSerif(8.25), layout::window());
     auto* exit = layout::addButton(this, QStringLiteral("command2"), QStringLiteral("Exit"),

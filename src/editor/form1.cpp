@@ -30,6 +30,7 @@ Form1::Form1(ScreenRegistry& registry, EditorPassword password)
     // QLineEdit has no setter for the mask character; the style sheet sets it, and since a
     // sheet overrides the palette, the box's colours go into the same sheet.
     m_text1->setEchoMode(QLineEdit::Password);
+    m_text1->setAccessibleName(QStringLiteral("Enter the password"));
     m_text1->setStyleSheet(QStringLiteral("background-color: #0000FF; color: #FFFF00; "
                                           "lineedit-password-character: 42; "
                                           "lineedit-password-mask-delay: 0;"));

@@ -5,6 +5,7 @@
 #include "store/word_store.h"
 #include "work_dir.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -403,6 +404,51 @@ TEST_F(CreateTest, NextGameCanDrawTheNewWord)
 }
 
 // The real boxes, answered as a player would.
+TEST_F(CreateTest, AScreenReaderHearsEveryControlByNameAndRole)
+{
+    const struct {
+        const char* name;
+        const char* spoken;
+        QAccessible::Role role;
+    } controls[] = {
+        { "Frame1", "Add a Word", QAccessible::Grouping },
+        { "Label2", "What word do you wish to add (nine letters or less):",
+            QAccessible::StaticText },
+        { "addword", "What word do you wish to add", QAccessible::EditableText },
+        { "Command3", "Add Word", QAccessible::Button },
+        { "command2", "Exit", QAccessible::Button },
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.name);
+        auto* widget = screen->findChild<QWidget*>(QString::fromLatin1(c.name));
+        ASSERT_NE(widget, nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), c.spoken);
+        EXPECT_EQ(accessible->role(), c.role);
+    }
+}
+
+TEST_F(CreateTest, AWordIsAddedAndTheScreenLeftWithTheKeyboardAlone)
+{
+    dir.writeList(TwelveWords);
+    ASSERT_EQ(screen->focusWidget(), addword);
+    QTest::keyClicks(addword, "owl");
+    QTest::keyClick(addword, Qt::Key_Tab);
+    ASSERT_EQ(screen->focusWidget(), addButton);
+    QTest::keyClick(addButton, Qt::Key_Space);
+    EXPECT_EQ(t.dialogs.texts,
+        QStringList({ "Are you sure you want to add owl", "12", "You just added OWL" }));
+    EXPECT_EQ(dir.read("stat.dat"), QByteArray("13\r\n"));
+
+    QTest::keyClick(addButton, Qt::Key_Tab);
+    QWidget* exit = screen->focusWidget();
+    ASSERT_EQ(exit->objectName(), "command2");
+    QTest::keyClick(exit, Qt::Key_Return);
+    EXPECT_FALSE(t.registry.isShown(ScreenId::Editor));
+    EXPECT_TRUE(t.registry.isShown(ScreenId::Title));
+}
+
 TEST(CreateWithMessageBoxes, WorkedExampleThroughTheRealBoxes)
 {
     WorkDir dir;

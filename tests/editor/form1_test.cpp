@@ -8,6 +8,7 @@
 #include "store/word_store.h"
 #include "work_dir.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,6 +74,17 @@ protected:
     Screen* form = nullptr;
     QLineEdit* text1 = nullptr;
 };
+
+TEST_F(Form1Test, AScreenReaderHearsWhatTheBoxAsksButNotWhatIsTyped)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(text1);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Enter the password");
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    QTest::keyClicks(text1, "3-14");
+    EXPECT_TRUE(accessible->state().passwordEdit);
+    EXPECT_FALSE(accessible->text(QAccessible::Value).contains("3-14"));
+}
 
 TEST_F(Form1Test, WindowAndControlsStandAtTheirPlacesWithTheirLook)
 {
