@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Plays through the real program in a private X server and keeps a picture of each screen in
+# docs/screenshots/: the title, the password window, the add-word screen, a game under way, a
+# lost game and a won game. The word list and the settings are scratch copies; nothing of the
+# player's own is read or written.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+WORDROP_EXTRA_PACKAGES="xvfb xdotool imagemagick ${WORDROP_EXTRA_PACKAGES:-}" \
+    "$root/scripts/setup.sh"
+build_dir=${WORDROP_BUILD_DIR:-$root/build}
+out=$root/docs/screenshots
+mkdir -p "$out"
+
+scratch=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# A list of one word, so that every game is the same.
+printf 'PLANET\n' > "$scratch/one.list"
+mkdir -p "$scratch/play" "$scratch/config"
+"$build_dir/src/store/wordrop-seed" "$scratch/one.list" "$scratch/play"
+
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$scratch/display")
+
+(cd "$scratch/play" && XDG_CONFIG_HOME="$scratch/config" exec "$build_dir/src/wordrop") &
+game_pid=$!
+
+settle() { sleep "${1:-0.6}"; }
+shot() { import -window root "$out/$1.png"; }
+click() { xdotool mousemove "$1" "$2" click 1; settle; }
+type_enter() { for c in "$@"; do xdotool type "$c"; xdotool key Return; settle 0.2; done; }
+
+# Where the buttons are, in pixels: the screens are laid out at fixed places.
+start=(332 360) edit=(264 416) add=(304 128) exit_=(304 208) end_=(128 196)
+
+for _ in $(seq 50); do
+    xdotool search --name Wordrop >/dev/null 2>&1 && break
+    sleep 0.1
+done
+settle 1
+shot title
+
+click "${edit[@]}"
+xdotool type '3-1'
+settle
+shot password
+xdotool type '41'
+xdotool key Return
+settle
+xdotool type 'owl'
+settle
+shot editor
+xdotool key ctrl+a BackSpace
+click "${exit_[@]}"
+
+click "${start[@]}"
+type_enter e x a q t
+shot game
+type_enter z j k u v w y b
+shot lost-message
+xdotool key Return
+settle
+shot lost
+
+xdotool key Return # "Play Agian" holds the focus
+settle
+click "${start[@]}"
+type_enter p l a n e t
+shot won
+click "${end_[@]}"
+
+wait "$game_pid" || true
+game_pid=
+echo "Pictures written to $out"
