@@ -1,0 +1,102 @@
+// Linked into each start-up probe: measures the time from the launch of the process to the
+// first frame of its first window, prints it, and ends the program there.
+//
+// The launch is the moment given in WORDROP_PROBE_T0 (seconds since the epoch, as bash's
+// $EPOCHREALTIME gives it, taken just before the launch), or else the start time of the
+// process from /proc, which is only as fine as the kernel's clock tick.
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QWidget>
+
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+
+double clockSeconds(clockid_t clock)
+{
+    timespec now {};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+double nowSeconds() { return clockSeconds(CLOCK_REALTIME); }
+
+// Taken while the program's libraries are loaded and its static objects made, before main.
+const double loadedAt = nowSeconds();
+
+double startOfProcess()
+{
+    const QByteArray given = qgetenv("WORDROP_PROBE_T0");
+    if (!given.isEmpty()) {
+        bool ok = false;
+        const double t0 = given.toDouble(&ok);
+        if (ok)
+            return t0;
+    }
+    // Field 22 of /proc/self/stat: the start in clock ticks since boot. The command name in
+    // field 2 may hold blanks, so fields are counted from its closing parenthesis.
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return loadedAt;
+    const QByteArray fields = stat.readAll();
+    const QList<QByteArray> after = fields.mid(fields.lastIndexOf(')') + 2).split(' ');
+    if (after.size() <= 19)
+        return loadedAt;
+    const double startedSinceBoot = after.at(19).toDouble() / double(sysconf(_SC_CLK_TCK));
+    return nowSeconds() - (clockSeconds(CLOCK_BOOTTIME) - startedSinceBoot);
+}
+
+class FirstFrame final : public QObject {
+public:
+    explicit FirstFrame(double appAt)
+        : QObject(QCoreApplication::instance())
+        , m_appAt(appAt)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->isWindow()) {
+            m_seen = true;
+            m_window = watched->objectName();
+            // The window paints its children and hands the frame to the window system before
+            // the event loop takes the next event, so the frame is out when this runs.
+            QMetaObject::invokeMethod(this, &FirstFrame::report, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void report()
+    {
+        const double frameAt = nowSeconds();
+        const double start = startOfProcess();
+        auto ms = [start](double at) { return (at - start) * 1000.0; };
+        std::printf("window=%s loaded_ms=%.3f app_ms=%.3f frame_ms=%.3f\n",
+            qPrintable(m_window.isEmpty() ? QStringLiteral("-") : m_window), ms(loadedAt),
+            ms(m_appAt), ms(frameAt));
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    }
+
+    double m_appAt;
+    bool m_seen = false;
+    QString m_window;
+};
+
+// Runs as the application object is made, before main goes on to make any window.
+void watchFirstFrame()
+{
+    QCoreApplication::instance()->installEventFilter(new FirstFrame(nowSeconds()));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(watchFirstFrame)

@@ -1,0 +1,76 @@
+#include "game/game_state.h"
+#include "game/random_source.h"
+#include "store/word_store.h"
+#include "word_list.h"
+
+#include <QDir>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+namespace {
+
+WordLists lists;
+
+// Drawing a word reads the count and one record, however long the list is.
+void startGame(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const QString dir = lists.directory(n);
+    if (dir.isEmpty() || !QDir::setCurrent(dir)) {
+        state.SkipWithError("could not write the word list");
+        return;
+    }
+    const WordStore store;
+    const SystemClock clock;
+    MersenneRandom random;
+    for (auto _ : state) {
+        Result<GameState> game = ::startGame(store, clock, random);
+        if (!game) {
+            state.SkipWithError(qPrintable(game.error().text));
+            break;
+        }
+        benchmark::DoNotOptimize(game.value().word);
+    }
+}
+BENCHMARK(startGame)->Arg(10)->Arg(10'000)->Arg(1'000'000);
+
+// A game of "BALLOON" one guess before the end it is named after.
+struct Guess {
+    const char* name;
+    const char* earlier; // the guesses made before this one
+    const char* text;
+};
+
+const Guess Guesses[] = {
+    { "hit", "", "L" }, // two letters revealed
+    { "miss", "", "z" }, // lower case, upper-cased, a figure part shown
+    { "refused", "", "ab" }, // more than one character
+    { "win", "BLAO", "N" }, { "loss", "CDEFGHIJK", "M" }, // the tenth miss
+};
+
+void judgeGuess(benchmark::State& state, const Guess& guess)
+{
+    GameState before = GameState::forWord(QStringLiteral("BALLOON"));
+    for (const char c : std::string_view(guess.earlier))
+        (void)::judgeGuess(before, QString(QChar(c)));
+    const QString text = QString::fromLatin1(guess.text);
+    for (auto _ : state) {
+        GameState game = before;
+        GuessOutcome outcome = ::judgeGuess(game, text);
+        benchmark::DoNotOptimize(outcome.data());
+    }
+}
+
+const bool registered = [] {
+    for (const Guess& guess : Guesses) {
+        benchmark::RegisterBenchmark(
+            (std::string("judgeGuess/") + guess.name).c_str(), judgeGuess, guess);
+    }
+    return true;
+}();
+
+} // namespace
+
+BENCHMARK_MAIN();

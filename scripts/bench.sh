@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release, in build-bench/) and measures Wordrop against its targets, all
+# in one run: the Google Benchmark programs, then the start-up probes launched in turn under
+# Xvfb and offscreen. Prints medians and the ratios that the targets are set on.
+#
+#   WORDROP_BENCH_RUNS        launches of each start-up probe per platform (default 15)
+#   WORDROP_BENCH_REPETITIONS repetitions of each Google benchmark (default 9)
+#   WORDROP_BENCH_DISPLAY     X display for Xvfb (default :62); started here unless it is up
+#   WORDROP_BENCH_MIN_TIME    seconds per repetition of each Google benchmark (default 0.2)
+set -euo pipefail
+export LC_ALL=C
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${WORDROP_BENCH_BUILD_DIR:-$root/build-bench}
+runs=${WORDROP_BENCH_RUNS:-15}
+repetitions=${WORDROP_BENCH_REPETITIONS:-9}
+min_time=${WORDROP_BENCH_MIN_TIME:-0.2}
+display=${WORDROP_BENCH_DISPLAY:-:62}
+
+cmake_args="-DCMAKE_BUILD_TYPE=Release -DWORDROP_BUILD_BENCH=ON -DWORDROP_BUILD_TESTS=OFF"
+WORDROP_EXTRA_PACKAGES="time xvfb ${WORDROP_EXTRA_PACKAGES:-}" WORDROP_BUILD_DIR=$build_dir \
+    WORDROP_CMAKE_ARGS=$cmake_args "$root/scripts/setup.sh"
+# setup.sh configures only a new build directory; an older one is brought to these options.
+if ! grep -q '^WORDROP_BUILD_BENCH:BOOL=ON' "$build_dir/CMakeCache.txt" \
+    || ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release' "$build_dir/CMakeCache.txt"; then
+    # shellcheck disable=SC2086
+    cmake -S "$root" -B "$build_dir" $cmake_args
+    cmake --build "$build_dir"
+fi
+bench=$build_dir/bench
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "nan" }'; }
+verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t) ? "met" : "missed" }'; }
+
+echo "== Google benchmarks: medians of $repetitions repetitions, interleaved =="
+gbench() {
+    local program=$1
+    # The program's own table goes to the terminal; the figures are read from its CSV.
+    "$bench/$program" --benchmark_repetitions="$repetitions" \
+        --benchmark_enable_random_interleaving=true --benchmark_min_time="$min_time" \
+        --benchmark_report_aggregates_only=true --benchmark_out_format=csv \
+        --benchmark_out="$work/$program.csv" 2> >(grep -v 'This plugin does not support' >&2)
+}
+gbench wordrop-bench-game
+gbench wordrop-bench-editor
+gbench wordrop-bench-screens
+# The median real time, in microseconds, of a benchmark in one of the CSV files.
+gmedian() {
+    awk -F, -v name="\"$2_median\"" '
+        $1 == name {
+            printf "%.3f", $3 * (($5 == "ns") ? 0.001 : ($5 == "ms") ? 1000 : ($5 == "s") ? 1e6 : 1)
+        }' "$work/$1.csv"
+}
+
+start10=$(gmedian wordrop-bench-game startGame/10)
+start10k=$(gmedian wordrop-bench-game startGame/10000)
+start1m=$(gmedian wordrop-bench-game startGame/1000000)
+add10=$(gmedian wordrop-bench-editor addWord/10)
+add1m=$(gmedian wordrop-bench-editor addWord/1000000)
+
+echo
+echo "== Start-up probes: $runs launches of each, in turn, per platform =="
+if [ ! -S "/tmp/.X11-unix/X${display#:}" ]; then
+    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -S "/tmp/.X11-unix/X${display#:}" ] && break
+        sleep 0.05
+    done
+fi
+
+probes=(title bare label)
+command_of() {
+    case $1 in
+    title) echo "$bench/wordrop-probe" ;;
+    bare) echo "$bench/wordrop-probe-bare" ;;
+    label) echo "$bench/wordrop-probe-bare --label" ;;
+    esac
+}
+
+# One launch: appends "frame_ms peak_kB" to the probe's file of results.
+launch() {
+    local platform=$1 probe=$2 out=$work/out rss=$work/rss
+    # shellcheck disable=SC2046
+    (cd "$work/home" && WORDROP_PROBE_T0=$EPOCHREALTIME QT_QPA_PLATFORM=$platform \
+        DISPLAY=$display /usr/bin/time -v -o "$rss" $(command_of "$probe") >"$out" 2>/dev/null)
+    local frame peak
+    frame=$(sed -n 's/.*frame_ms=\([0-9.]*\).*/\1/p' "$out")
+    peak=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$rss")
+    if [ -z "$frame" ] || [ -z "$peak" ]; then
+        echo "The $probe probe on $platform showed no frame." >&2
+        exit 1
+    fi
+    echo "$frame $peak" >>"$work/$platform.$probe"
+}
+
+mkdir -p "$work/home"
+for platform in xcb offscreen; do
+    # One launch of each first, not counted, so that every measured one finds the files cached.
+    for probe in "${probes[@]}"; do
+        launch "$platform" "$probe"
+        rm "$work/$platform.$probe"
+    done
+    for ((run = 0; run < runs; ++run)); do
+        # The order turns each round, so no probe always follows the same one.
+        for ((k = 0; k < ${#probes[@]}; ++k)); do
+            launch "$platform" "${probes[(run + k) % ${#probes[@]}]}"
+        done
+    done
+done
+
+echo
+echo "== Medians =="
+echo
+echo "| platform | program | start-up to first frame (ms) | peak RSS (MiB) | start-up / bare | memory / bare |"
+echo "|---|---|---:|---:|---:|---:|"
+declare -A frame_of peak_of
+for platform in xcb offscreen; do
+    for probe in "${probes[@]}"; do
+        frame_of[$platform.$probe]=$(cut -d' ' -f1 "$work/$platform.$probe" | median)
+        peak_of[$platform.$probe]=$(cut -d' ' -f2 "$work/$platform.$probe" | median)
+    done
+    for probe in "${probes[@]}"; do
+        f=${frame_of[$platform.$probe]} p=${peak_of[$platform.$probe]}
+        printf "| %s | %s | %.1f | %.1f | %s | %s |\n" "$platform" "$probe" "$f" \
+            "$(awk -v k="$p" 'BEGIN { print k / 1024 }')" \
+            "$(ratio "$f" "${frame_of[$platform.bare]}")" "$(ratio "$p" "${peak_of[$platform.bare]}")"
+    done
+done
+
+echo
+echo "| benchmark | median (µs) |"
+echo "|---|---:|"
+for program in wordrop-bench-game wordrop-bench-editor wordrop-bench-screens; do
+    awk -F, 'index($1, "_median\"") {
+        name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
+        scale = ($5 == "ns") ? 0.001 : ($5 == "ms") ? 1000 : ($5 == "s") ? 1e6 : 1
+        printf "| %s | %.3f |\n", name, $3 * scale
+    }' "$work/$program.csv" | sort
+done
+
+echo
+echo "| target | ratio | limit | |"
+echo "|---|---:|---:|---|"
+target() {
+    local name=$1 value=$2 limit=$3
+    echo "| $name | $value | $limit | $(verdict "$value" "$limit") |"
+}
+for platform in xcb offscreen; do
+    target "start-up, $platform: title / bare window" \
+        "$(ratio "${frame_of[$platform.title]}" "${frame_of[$platform.bare]}")" 1.15
+    target "peak memory, $platform: title / bare window" \
+        "$(ratio "${peak_of[$platform.title]}" "${peak_of[$platform.bare]}")" 1.15
+done
+target "startGame: 1,000,000 / 10 records" "$(ratio "$start1m" "$start10")" 1.2
+target "startGame: 10,000 / 10 records" "$(ratio "$start10k" "$start10")" 1.2
+target "add a word: 1,000,000 / 10 records" "$(ratio "$add1m" "$add10")" 1.2
+for platform in xcb offscreen; do
+    echo "| (for reference) start-up, $platform: label / bare window | $(ratio "${frame_of[$platform.label]}" "${frame_of[$platform.bare]}") | | |"
+    echo "| (for reference) start-up, $platform: title / label window | $(ratio "${frame_of[$platform.title]}" "${frame_of[$platform.label]}") | | |"
+    echo "| (for reference) peak memory, $platform: title / label window | $(ratio "${peak_of[$platform.title]}" "${peak_of[$platform.label]}") | | |"
+done
