@@ -1,3 +1,4 @@
+#include "bad_inputs.h"
 #include "editor/create.h"
 #include "game/game_state.h"
 #include "scripted_dialogs.h"
@@ -412,8 +413,8 @@ TEST_F(CreateTest, AScreenReaderHearsEveryControlByNameAndRole)
         QAccessible::Role role;
     } controls[] = {
         { "Frame1", "Add a Word", QAccessible::Grouping },
-        { "Label2", "What word do you wish to add (nine letters or less):",
-            QAccessible::StaticText },
+        { "Label2",
+            "What word do you wish to add (nine letters or less):", QAccessible::StaticText },
         { "addword", "What word do you wish to add", QAccessible::EditableText },
         { "Command3", "Add Word", QAccessible::Button },
         { "command2", "Exit", QAccessible::Button },
@@ -483,6 +484,51 @@ TEST(CreateWithMessageBoxes, WorkedExampleThroughTheRealBoxes)
             QStringLiteral("Wordrop: 12"), QStringLiteral("Wordrop: You just added DOG") }));
     EXPECT_EQ(dir.read(QStringLiteral("stat.dat")), QByteArray("13\r\n"));
     EXPECT_FALSE(exitStatus);
+}
+
+TEST_F(CreateTest, EveryInputGetsItsAnswerAndTheListStaysWhole)
+{
+    const QString refused
+        = QStringLiteral("Please enter a word without \"%1\": the word list cannot store it");
+    const struct {
+        const Input& input;
+        QStringList boxes; // after "Are you sure ...", the count and "You just added ..."
+        QByteArray stored; // null: nothing written
+    } cases[] = {
+        { BadInputs[0], { "Please enter a word" }, {} },
+        { BadInputs[1], { "Are you sure you want to add    ", "2", "You just added    " }, "   " },
+        // Control characters never reach the box: it stays empty.
+        { BadInputs[2], { "Please enter a word" }, {} },
+        { BadInputs[3], { "Please enter a word" }, {} },
+        { BadInputs[4], { "Are you sure you want to add 0", "2", "You just added 0" }, "0" },
+        { BadInputs[5], { "Are you sure you want to add 7", "2", "You just added 7" }, "7" },
+        { BadInputs[6], { "Are you sure you want to add ab", "2", "You just added AB" }, "AB" },
+        { BadInputs[7], { "Are you sure you want to add é", "2", "You just added É" }, "\xC9" },
+        { BadInputs[8], { refused.arg("Ł") }, {} },
+        { BadInputs[9], { refused.arg(Emoji) }, {} },
+        { BadInputs[10], { refused.arg("e\u0301") }, {} },
+        { BadInputs[11], { "Please enter a word with less than 10 letters" }, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input.name);
+        dir.writeList({ "CAT", "DOG" });
+        const QByteArray words = dir.read("words.txt");
+        t.dialogs.texts.clear();
+
+        enter(addword, c.input);
+        QTest::mouseClick(addButton, Qt::LeftButton);
+
+        EXPECT_EQ(t.dialogs.texts, c.boxes);
+        EXPECT_TRUE(addword->text().isEmpty());
+        if (c.stored.isNull()) {
+            EXPECT_EQ(dir.read("stat.dat"), QByteArray("2\r\n"));
+            EXPECT_EQ(dir.read("words.txt"), words);
+        } else {
+            EXPECT_EQ(dir.read("stat.dat"), QByteArray("3\r\n"));
+            EXPECT_EQ(dir.read("words.txt"), words + WorkDir::records({ c.stored }));
+        }
+    }
+    EXPECT_FALSE(t.exitStatus);
 }
 
 } // namespace

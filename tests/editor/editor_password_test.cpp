@@ -240,4 +240,16 @@ TEST(EditorPassword, ShippedPasswordIsThreeDashOneFourOne)
     }
 }
 
+TEST(ShippedSettings, HoldTheHashAndNeverThePassword)
+{
+    QFile shipped(QStringLiteral(WORDROP_SHIPPED_SETTINGS));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray bytes = shipped.readAll();
+    EXPECT_FALSE(bytes.contains("3-141"));
+    const QString clear = QStringLiteral("3-141");
+    EXPECT_FALSE(
+        bytes.contains(QByteArray(reinterpret_cast<const char*>(clear.utf16()), clear.size() * 2)));
+    EXPECT_TRUE(bytes.contains("$argon2id$"));
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "bad_inputs.h"
 #include "editor/create.h"
 #include "editor/editor_screens.h"
 #include "editor/form1.h"
@@ -9,6 +10,7 @@
 #include "work_dir.h"
 
 #include <QAccessible>
+#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -256,6 +258,81 @@ TEST(EditorRoad, EndEndsTheProgramWhileThePasswordWindowIsOpen)
     QTest::mouseClick(title->findChild<QPushButton*>(QStringLiteral("ed")), Qt::LeftButton);
     EXPECT_EQ(t.exitStatus, 0);
     EXPECT_FALSE(t.registry.isShown(ScreenId::Password));
+}
+
+TEST_F(Form1Test, AnythingButThePasswordOnlyClosesTheWindowAfterOneCheck)
+{
+    for (const Input& input : BadInputs) {
+        SCOPED_TRACE(input.name);
+        openPassword();
+        enter(text1, input);
+        const int before = verifyCalls;
+        QTest::keyClick(text1, Qt::Key_Return);
+        EXPECT_EQ(verifyCalls, before + 1);
+        EXPECT_FALSE(t.registry.isShown(ScreenId::Password));
+        EXPECT_TRUE(t.registry.isShown(ScreenId::Title));
+        EXPECT_EQ(t.registry.screen(ScreenId::Editor), nullptr);
+    }
+    EXPECT_TRUE(t.dialogs.texts.isEmpty());
+
+    // And the right one still opens the editor afterwards.
+    openPassword();
+    QTest::keyClicks(text1, "3-141");
+    QTest::keyClick(text1, Qt::Key_Return);
+    EXPECT_TRUE(t.registry.isShown(ScreenId::Editor));
+    EXPECT_FALSE(t.exitStatus);
+}
+
+// Every file under the folder whose bytes hold the text, in UTF-8 or UTF-16.
+QStringList filesHolding(const QString& folder, const QString& text)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        if (bytes.contains(text.toUtf8()) || bytes.contains(utf16))
+            found << file.fileName();
+    }
+    return found;
+}
+
+QStringList messagesSeen;
+void recordMessage(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    messagesSeen << text;
+}
+
+TEST_F(Form1Test, TheTypedPasswordIsNeverWrittenOrPrinted)
+{
+    messagesSeen.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+
+    for (const char* typed : { "Wrong-Zebra-77", "3-141" }) {
+        openPassword();
+        QTest::keyClicks(text1, typed);
+        EXPECT_EQ(text1->displayText(), QString(int(strlen(typed)), QChar(u'*')));
+        QTest::keyClick(text1, Qt::Key_Return);
+        EXPECT_TRUE(text1->text().isEmpty()) << "nothing typed stays in the hidden window";
+    }
+
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    qInstallMessageHandler(previous);
+    for (const char* typed : { "Wrong-Zebra-77", "3-141" }) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(out.find(typed), std::string::npos);
+        EXPECT_EQ(err.find(typed), std::string::npos);
+        for (const QString& message : messagesSeen)
+            EXPECT_FALSE(message.contains(QLatin1String(typed))) << message.toStdString();
+        EXPECT_TRUE(filesHolding(dir.path(), QString::fromLatin1(typed)).isEmpty());
+        EXPECT_TRUE(t.dialogs.texts.filter(QLatin1String(typed)).isEmpty());
+    }
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+#include <QTest>
+
+// Sends the text as one key press carrying it, the way an input method or a paste of a single
+// character arrives; QTest::keyClicks would squeeze it through Latin-1.
+inline void press(QWidget* box, const QString& text)
+{
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, text, Qt::NoModifier);
+}
+
+inline const QString Emoji = QStringLiteral("\U0001F600");
+
+// What a player may put into an entry box, typed or pasted.
+struct Input {
+    const char* name;
+    QString text;
+    bool paste; // set as the box's text rather than sent as a key press
+};
+
+inline const Input BadInputs[] = {
+    { "nothing", QString(), false },
+    { "blanks", QStringLiteral("   "), false },
+    { "a tab", QStringLiteral("\t"), false },
+    { "a control character", QStringLiteral("\x01"), false },
+    { "a lone zero", QStringLiteral("0"), false },
+    { "a digit", QStringLiteral("7"), false },
+    { "two characters", QStringLiteral("ab"), false },
+    { "an accented letter", QStringLiteral("é"), false },
+    { "a letter outside the code page", QStringLiteral("Ł"), false },
+    { "an emoji", Emoji, false },
+    { "a letter with a combining accent", QStringLiteral("e\u0301"), false },
+    { "a very long paste", QString(100000, QChar(u'q')), true },
+};
+
+inline void enter(QLineEdit* box, const Input& input)
+{
+    box->clear();
+    if (input.paste)
+        box->setText(input.text);
+    else if (!input.text.isEmpty())
+        press(box, input.text);
+}
