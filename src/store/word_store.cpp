@@ -238,6 +238,9 @@ Result<CountFile> WordStore::openCount() const
         return countError(path, QStringLiteral("does not exist"));
     if (info.isDir())
         return countError(path, QStringLiteral("is a folder, not a file"));
+    // Opening a named pipe or a terminal for reading would wait for a writer that never comes.
+    if (!info.isFile())
+        return countError(path, QStringLiteral("is not a regular file"));
 
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
@@ -250,8 +253,12 @@ Status WordStore::writeCount(int n) const
     const QString path = absolutePath(CountFileName);
     if (n < 0)
         return countError(path, QStringLiteral("cannot hold the negative count %1").arg(n));
-    if (QFileInfo(path).isDir())
+    const QFileInfo info(path);
+    if (info.isDir())
         return countError(path, QStringLiteral("is a folder, not a file"));
+    // The replacement is renamed onto the path a link points to: never onto a device or a pipe.
+    if (info.exists() && !info.isFile())
+        return countError(path, QStringLiteral("is not a regular file"));
 
     // The new count goes to a file beside the old one, which takes the old one's place only
     // when complete; a failure on the way leaves the old count untouched.
@@ -264,7 +271,9 @@ Status WordStore::writeCount(int n) const
         return countError(path, QStringLiteral("could not be written"));
     }
     const QByteArray bytes = QByteArray::number(n) + "\r\n";
-    if (file.write(bytes) != bytes.size()) {
+    // The digits are pushed out of the buffer here: commit() would put the replacement in place
+    // even when that fails (a full disk), leaving an empty count file.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return countError(path, QStringLiteral("could not be written"), reason);
@@ -283,8 +292,12 @@ Status WordStore::writeCount(int n) const
 Result<WordsFile> WordStore::openWords() const
 {
     const QString path = absolutePath(WordsFileName);
-    if (QFileInfo(path).isDir())
+    const QFileInfo info(path);
+    if (info.isDir())
         return wordsError(path, QStringLiteral("is a folder, not a file"));
+    // Records are written in place at their offsets: never into a device.
+    if (info.exists() && !info.isFile())
+        return wordsError(path, QStringLiteral("is not a regular file"));
 
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadWrite))
