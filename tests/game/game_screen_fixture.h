@@ -1,0 +1,71 @@
+#pragma once
+
+#include "game/random_source.h"
+#include "game/wordrop2.h"
+#include "scripted_dialogs.h"
+#include "shell/wordrop1.h"
+#include "store/word_store.h"
+#include "work_dir.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+// The title and game screens of the program, in a working directory of their own, with
+// recorded message boxes and end of the program, and a draw that always takes the last record.
+class GameScreen {
+public:
+    class NoonClock final : public Clock {
+    public:
+        double secondsSinceMidnight() const override { return 43200.25; }
+    };
+    class LastRecord final : public RandomSource {
+    public:
+        void seed(double) override { }
+        std::uint64_t next53() override { return (std::uint64_t(1) << 53) - 1; }
+    };
+
+    GameScreen()
+    {
+        t.registry.setFactory(ScreenId::Title,
+            [](ScreenRegistry& registry) { return std::make_unique<Wordrop1>(registry); });
+        t.registry.setFactory(ScreenId::Game, [this](ScreenRegistry& registry) {
+            return std::make_unique<Wordrop2>(registry, store, clock, random);
+        });
+        t.registry.show(ScreenId::Title);
+    }
+
+    // "START WORDROP" on the title screen.
+    void start()
+    {
+        Screen* title = t.registry.screen(ScreenId::Title);
+        QTest::mouseClick(title->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        game = t.registry.screen(ScreenId::Game);
+    }
+
+    template <typename T = QWidget> T* control(const QString& name) const
+    {
+        T* widget = game ? game->findChild<T*>(name) : nullptr;
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+    QLineEdit* quess() const { return control<QLineEdit>(QStringLiteral("quess")); }
+    QString letter(int i) const
+    {
+        return control<QLabel>(QStringLiteral("Label%1").arg(i))->text();
+    }
+    QString missed(int k) const { return control<QLabel>(QStringLiteral("box%1").arg(k))->text(); }
+
+    WorkDir dir;
+    WordStore store;
+    NoonClock clock;
+    LastRecord random;
+    TestRegistry t;
+    QPointer<Screen> game;
+};
