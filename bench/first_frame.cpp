@@ -1,5 +1,6 @@
 // Linked into each start-up probe: measures the time from the launch of the process to the
-// first frame of its first window, prints it, and ends the program there.
+// first frame of its first window, prints it with the peak memory so far, and ends the
+// program there.
 //
 // The launch is the moment given in WORDROP_PROBE_T0 (seconds since the epoch, as bash's
 // $EPOCHREALTIME gives it, taken just before the launch), or else the start time of the
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <unistd.h>
 
@@ -51,6 +53,19 @@ double startOfProcess()
     return nowSeconds() - (clockSeconds(CLOCK_BOOTTIME) - startedSinceBoot);
 }
 
+// The process's peak resident memory so far, VmHWM of /proc/self/status.
+long long peakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
 class FirstFrame final : public QObject {
 public:
     explicit FirstFrame(double appAt)
@@ -79,11 +94,15 @@ private:
         const double frameAt = nowSeconds();
         const double start = startOfProcess();
         auto ms = [start](double at) { return (at - start) * 1000.0; };
-        std::printf("window=%s loaded_ms=%.3f app_ms=%.3f frame_ms=%.3f\n",
+        std::printf("window=%s loaded_ms=%.3f app_ms=%.3f frame_ms=%.3f peak_kb=%lld\n",
             qPrintable(m_window.isEmpty() ? QStringLiteral("-") : m_window), ms(loadedAt),
-            ms(m_appAt), ms(frameAt));
+            ms(m_appAt), ms(frameAt), peakKilobytes());
         std::fflush(stdout);
-        QCoreApplication::exit(0);
+        // Ends here rather than through the event loop: what the program does on its way out
+        // is no part of its start (Qt reads the font configuration as it closes, even in a
+        // program that never showed any text), and would count in the peak that /usr/bin/time
+        // reports.
+        std::_Exit(0);
     }
 
     double m_appAt;

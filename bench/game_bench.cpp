@@ -41,13 +41,15 @@ struct Guess {
     const char* name;
     const char* earlier; // the guesses made before this one
     const char* text;
+    bool ends; // whether this guess ends the game
 };
 
 const Guess Guesses[] = {
-    { "hit", "", "L" }, // two letters revealed
-    { "miss", "", "z" }, // lower case, upper-cased, a figure part shown
-    { "refused", "", "ab" }, // more than one character
-    { "win", "BLAO", "N" }, { "loss", "CDEFGHIJK", "M" }, // the tenth miss
+    { "hit", "", "L", false }, // two letters revealed
+    { "miss", "", "z", false }, // lower case, upper-cased, a figure part shown
+    { "refused", "", "ab", false }, // more than one character
+    { "win", "BLAO", "N", true }, // the last letter
+    { "loss", "CDEFGHIJK", "M", true }, // the tenth miss
 };
 
 void judgeGuess(benchmark::State& state, const Guess& guess)
@@ -56,6 +58,12 @@ void judgeGuess(benchmark::State& state, const Guess& guess)
     for (const char c : std::string_view(guess.earlier))
         (void)::judgeGuess(before, QString(QChar(c)));
     const QString text = QString::fromLatin1(guess.text);
+    GameState tried = before;
+    (void)::judgeGuess(tried, text);
+    if (tried.finished != guess.ends) {
+        state.SkipWithError("the guess does not do what its name says");
+        return;
+    }
     for (auto _ : state) {
         GameState game = before;
         GuessOutcome outcome = ::judgeGuess(game, text);
