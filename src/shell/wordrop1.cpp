@@ -11,7 +11,13 @@ Wordrop1::Wordrop1(ScreenRegistry& registry)
     setObjectName(QStringLiteral("Wordrop1"));
     setWindowTitle(QStringLiteral("Wordrop"));
     layout::setBackground(this, QColor(0xFF, 0xFF, 0x00));
-    setFont(layout::sansSerif(8.25));
+    // The title's words are fixed, and every character of them is in the face that shows it, so
+    // no glyph ever comes from a stand-in face. Not looking for stand-ins takes part of the cost
+    // of loading each font out of the time before the first frame; the controls' fonts inherit
+    // the strategy, since they do not set one.
+    QFont own = layout::sansSerif(8.25);
+    own.setStyleStrategy(QFont::NoFontMerging);
+    setFont(own);
 
     layout::addLabel(this, QStringLiteral("Label1"), QStringLiteral("Welcome"),
         layout::rect(2760, 240, 4332, 1332), layout::serif(54.75), QColor(0x00, 0x00, 0xC0));
