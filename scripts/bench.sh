@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release, in build-bench/) and measures Wordrop against its targets, all
 # in one run: the Google Benchmark programs, then the start-up probes launched in turn under
-# Xvfb and offscreen. Prints medians and the ratios that the targets are set on.
+# Xvfb and offscreen. Prints medians and the ratios that the targets are set on, as the tables
+# of docs/performance.md. Not run by CI.
 #
+#   WORDROP_BENCH_BUILD_DIR   where to build (default build-bench/)
 #   WORDROP_BENCH_RUNS        launches of each start-up probe per platform (default 15)
 #   WORDROP_BENCH_REPETITIONS repetitions of each Google benchmark (default 9)
 #   WORDROP_BENCH_DISPLAY     X display for Xvfb (default :62); started here unless it is up
