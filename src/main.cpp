@@ -8,10 +8,8 @@
 #include "store/word_store.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 
 #include <memory>
-#include <thread>
 
 int main(int argc, char** argv)
 {
@@ -23,11 +21,6 @@ int main(int argc, char** argv)
     // The program ends only through its own buttons (or a full-screen window being closed).
     QApplication::setQuitOnLastWindowClosed(false);
     layout::prepareApplication();
-    // Reading the system's font configuration is the longest step before the title screen's
-    // first frame, and only its painting needs it: a worker reads it while the screen is made
-    // and its window is mapped, and the painting waits on the font database's lock for what is
-    // left. The worker ends within milliseconds; leaving main joins it.
-    std::jthread fontDatabase([] { QFontDatabase::families(); });
 
     MessageBoxDialogs dialogs;
     ScreenRegistry registry(dialogs, [](int status) { QCoreApplication::exit(status); });
