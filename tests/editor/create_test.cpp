@@ -364,6 +364,19 @@ TEST_F(CreateTest, FailingWriteEndsTheProgramAndKeepsTheOldList)
         EXPECT_EQ(fresh.read(QStringLiteral("stat.dat")), QByteArray("12\r\n"));
         EXPECT_EQ(fresh.read(QStringLiteral("words.txt")).left(240), WorkDir::records(TwelveWords));
         EXPECT_TRUE(box->text().isEmpty());
+
+        // The next run of the program finds the old list whole, and adds to it as usual.
+        TestRegistry next;
+        registerScreens(next.registry, store);
+        next.registry.show(ScreenId::Editor);
+        Screen* again = next.registry.screen(ScreenId::Editor);
+        type(again->findChild<QLineEdit*>(QStringLiteral("addword")), QStringLiteral("dog"));
+        QTest::mouseClick(
+            again->findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
+        EXPECT_EQ(next.dialogs.texts.value(2), QStringLiteral("You just added DOG"));
+        EXPECT_EQ(fresh.read(QStringLiteral("stat.dat")), QByteArray("13\r\n"));
+        EXPECT_EQ(fresh.read(QStringLiteral("words.txt")),
+            WorkDir::records(TwelveWords) + recordOf("DOG"));
     }
 }
 
