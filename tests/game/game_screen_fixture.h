@@ -16,19 +16,31 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 // The title and game screens of the program, in a working directory of their own, with
-// recorded message boxes and end of the program, and a draw that always takes the last record.
+// recorded message boxes and end of the program, and a draw that takes the records it is told
+// to (the last one unless told otherwise).
 class GameScreen {
 public:
     class NoonClock final : public Clock {
     public:
         double secondsSinceMidnight() const override { return 43200.25; }
     };
-    class LastRecord final : public RandomSource {
+    static constexpr std::uint64_t Last = (std::uint64_t(1) << 53) - 1;
+    // Draws the records it is told to, one per game; the last record once the script runs out.
+    class ScriptedRandom final : public RandomSource {
     public:
         void seed(double) override { }
-        std::uint64_t next53() override { return (std::uint64_t(1) << 53) - 1; }
+        std::uint64_t next53() override
+        {
+            if (draws.empty())
+                return Last;
+            const std::uint64_t k = draws.front();
+            draws.erase(draws.begin());
+            return k;
+        }
+        std::vector<std::uint64_t> draws;
     };
 
     GameScreen()
@@ -65,7 +77,7 @@ public:
     WorkDir dir;
     WordStore store;
     NoonClock clock;
-    LastRecord random;
+    ScriptedRandom random;
     TestRegistry t;
     QPointer<Screen> game;
 };

@@ -1,6 +1,7 @@
 #include "game/random_source.h"
 #include "game/shapes.h"
 #include "game/wordrop2.h"
+#include "game_screen_fixture.h"
 #include "scripted_dialogs.h"
 #include "shell/layout.h"
 #include "shell/wordrop1.h"
@@ -17,81 +18,32 @@
 
 namespace {
 
-class FixedClock final : public Clock {
-public:
-    double secondsSinceMidnight() const override { return 3600.5; }
-};
-
-// Draws the records it is told to, one per game.
-class ScriptedRandom final : public RandomSource {
-public:
-    void seed(double) override { }
-    std::uint64_t next53() override
-    {
-        const std::uint64_t k = draws.empty() ? 0 : draws.front();
-        if (!draws.empty())
-            draws.erase(draws.begin());
-        return k;
-    }
-    std::vector<std::uint64_t> draws;
-};
-
-constexpr std::uint64_t Last = (std::uint64_t(1) << 53) - 1;
+constexpr std::uint64_t Last = GameScreen::Last;
 
 const char* const Parts[]
     = { "head", "neck", "larm", "rarm", "body", "lleg", "rleg", "leye", "reye" };
 const char* const Figure[] = { "head", "neck", "larm", "rarm", "body", "lleg", "rleg", "leye",
     "reye", "mouth", "lmouth", "rmouth", "up", "down" };
 
-class Wordrop2Test : public testing::Test {
+class Wordrop2Test : public testing::Test, public GameScreen {
 protected:
-    void SetUp() override
-    {
-        t.registry.setFactory(ScreenId::Title,
-            [](ScreenRegistry& registry) { return std::make_unique<Wordrop1>(registry); });
-        t.registry.setFactory(ScreenId::Game, [this](ScreenRegistry& registry) {
-            return std::make_unique<Wordrop2>(registry, store, clock, random);
-        });
-        t.registry.show(ScreenId::Title);
-    }
-
     // Starts a game of the word through the title screen's button.
     void start(const QByteArray& word)
     {
         dir.writeList({ word });
-        startAgain();
+        GameScreen::start();
     }
 
-    void startAgain()
-    {
-        Screen* title = t.registry.screen(ScreenId::Title);
-        QTest::mouseClick(title->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-        game = t.registry.screen(ScreenId::Game);
-    }
-
-    template <typename T = QWidget> T* control(const QString& name) const
-    {
-        T* widget = game ? game->findChild<T*>(name) : nullptr;
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
-    }
+    void startAgain() { GameScreen::start(); }
 
     bool visible(const QString& name) const { return control(name)->isVisible(); }
 
     void guess(const QString& text)
     {
-        auto* quess = control<QLineEdit>("quess");
-        quess->clear();
-        QTest::keyClicks(quess, text);
-        QTest::keyClick(quess, Qt::Key_Return);
+        quess()->clear();
+        QTest::keyClicks(quess(), text);
+        QTest::keyClick(quess(), Qt::Key_Return);
     }
-
-    WorkDir dir;
-    WordStore store;
-    FixedClock clock;
-    ScriptedRandom random;
-    TestRegistry t;
-    QPointer<Screen> game;
 };
 
 TEST_F(Wordrop2Test, LoadingFramesOneBoxPerLetterAndShowsNoFigure)
