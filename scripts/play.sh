@@ -1,21 +1,13 @@
 #!/usr/bin/env bash
-# Builds Wordrop if needed and starts it in the player's own working directory, which holds
-# the word list. The default list is put there on the first run only; an existing list is
-# never touched.
+# Builds Wordrop if needed, installs it into the build tree, and starts it through its own
+# launcher, which runs the game in the player's working directory holding the word list
+# (${XDG_DATA_HOME:-~/.local/share}/wordrop). The default list is put there on the first run
+# only; an existing list is never touched.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/setup.sh"
 build_dir=${WORDROP_BUILD_DIR:-$root/build}
 
-home_dir=${WORDROP_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/wordrop}
-mkdir -p "$home_dir"
-if [ ! -e "$home_dir/stat.dat" ] && [ ! -e "$home_dir/words.txt" ]; then
-    cp "$build_dir/data/words.txt" "$home_dir/.words.txt.new"
-    cp "$build_dir/data/stat.dat" "$home_dir/.stat.dat.new"
-    mv "$home_dir/.words.txt.new" "$home_dir/words.txt"
-    mv "$home_dir/.stat.dat.new" "$home_dir/stat.dat"
-fi
-
-cd "$home_dir"
-exec "$build_dir/src/wordrop"
+cmake --install "$build_dir" --prefix "$build_dir/stage" >/dev/null
+exec "$build_dir/stage/bin/wordrop"
