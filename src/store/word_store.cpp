@@ -144,14 +144,21 @@ void WordsFile::close()
         m_file->close();
 }
 
-Result<QString> WordsFile::readWord(int n)
+Status WordsFile::recordCanBeUsed(int n, const QString& path) const
 {
-    const QString path = wordsFilePath(m_file.get());
     if (!m_file || !m_file->isOpen())
         return wordsError(path, QStringLiteral("is not open"));
     if (n < 1)
         return wordsError(
             path, QStringLiteral("has no record %1: records are numbered from 1").arg(n));
+    return {};
+}
+
+Result<QString> WordsFile::readWord(int n)
+{
+    const QString path = wordsFilePath(m_file.get());
+    if (const Status open = recordCanBeUsed(n, path); !open)
+        return open.error();
 
     const qint64 offset = qint64(RecordSize) * (n - 1);
     const qint64 available = m_file->size() - offset;
@@ -184,11 +191,8 @@ Result<QString> WordsFile::readWord(int n)
 Status WordsFile::writeWord(int n, const QString& text)
 {
     const QString path = wordsFilePath(m_file.get());
-    if (!m_file || !m_file->isOpen())
-        return wordsError(path, QStringLiteral("is not open"));
-    if (n < 1)
-        return wordsError(
-            path, QStringLiteral("has no record %1: records are numbered from 1").arg(n));
+    if (const Status open = recordCanBeUsed(n, path); !open)
+        return open.error();
 
     const std::optional<QByteArray> bytes = windows1252::encode(text);
     if (!bytes)

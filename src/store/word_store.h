@@ -57,6 +57,8 @@ public:
 private:
     friend class WordStore;
     WordsFile(std::unique_ptr<QFile> file, WriteFaultHook faults);
+    // The file is open and n names a record (records are numbered from 1).
+    Status recordCanBeUsed(int n, const QString& path) const;
     std::unique_ptr<QFile> m_file;
     WriteFaultHook m_faults;
 };
