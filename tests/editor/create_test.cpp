@@ -34,6 +34,18 @@ const QList<QByteArray> TwelveWords = { "APPLE", "BREAD", "CHAIR", "DANCE", "EAG
 
 QByteArray recordOf(const QByteArray& word) { return WorkDir::records({ word }); }
 
+// After one "Add Word": the old list with the word appended, or, for a null word, the old list
+// unchanged, byte for byte.
+void expectListAfterAdding(
+    const WorkDir& dir, const QList<QByteArray>& old, const QByteArray& stored)
+{
+    const bool added = !stored.isNull();
+    EXPECT_EQ(dir.read(QStringLiteral("stat.dat")),
+        QByteArray::number(old.size() + (added ? 1 : 0)) + "\r\n");
+    EXPECT_EQ(dir.read(QStringLiteral("words.txt")),
+        WorkDir::records(old) + (added ? recordOf(stored) : QByteArray()));
+}
+
 void registerScreens(ScreenRegistry& registry, const WordStore& store)
 {
     registry.setFactory(ScreenId::Title, [](ScreenRegistry& screens) {
@@ -212,19 +224,14 @@ TEST_F(CreateTest, LengthIsJudgedInCharactersAndRefusedWordsWriteNothing)
         SCOPED_TRACE(c.name);
         WorkDir fresh;
         fresh.writeList(TwelveWords);
-        const QByteArray words = fresh.read(QStringLiteral("words.txt"));
         t.dialogs.texts.clear();
 
         add(c.typed);
-        if (c.refusal.isEmpty()) {
+        if (c.refusal.isEmpty())
             EXPECT_EQ(t.dialogs.texts.size(), 3);
-            EXPECT_EQ(fresh.read(QStringLiteral("stat.dat")), QByteArray("13\r\n"));
-            EXPECT_EQ(fresh.read(QStringLiteral("words.txt")), words + recordOf(c.stored));
-        } else {
+        else
             EXPECT_EQ(t.dialogs.texts, QStringList { c.refusal });
-            EXPECT_EQ(fresh.read(QStringLiteral("stat.dat")), QByteArray("12\r\n"));
-            EXPECT_EQ(fresh.read(QStringLiteral("words.txt")), words);
-        }
+        expectListAfterAdding(fresh, TwelveWords, c.stored);
         EXPECT_TRUE(addword->text().isEmpty());
     }
     EXPECT_FALSE(t.exitStatus);
@@ -525,7 +532,6 @@ TEST_F(CreateTest, EveryInputGetsItsAnswerAndTheListStaysWhole)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input.name);
         dir.writeList({ "CAT", "DOG" });
-        const QByteArray words = dir.read("words.txt");
         t.dialogs.texts.clear();
 
         enter(addword, c.input);
@@ -533,13 +539,7 @@ TEST_F(CreateTest, EveryInputGetsItsAnswerAndTheListStaysWhole)
 
         EXPECT_EQ(t.dialogs.texts, c.boxes);
         EXPECT_TRUE(addword->text().isEmpty());
-        if (c.stored.isNull()) {
-            EXPECT_EQ(dir.read("stat.dat"), QByteArray("2\r\n"));
-            EXPECT_EQ(dir.read("words.txt"), words);
-        } else {
-            EXPECT_EQ(dir.read("stat.dat"), QByteArray("3\r\n"));
-            EXPECT_EQ(dir.read("words.txt"), words + WorkDir::records({ c.stored }));
-        }
+        expectListAfterAdding(dir, { "CAT", "DOG" }, c.stored);
     }
     EXPECT_FALSE(t.exitStatus);
 }
