@@ -12,9 +12,9 @@
 
 #include "fuzz_support.h"
 
-#include "game/characters.h"
 #include "game/game_state.h"
-#include "store/windows1252.h"
+#include "text/characters.h"
+#include "text/windows1252.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 
 #include "fuzz_support.h"
 
-#include "store/windows1252.h"
 #include "store/word_store.h"
+#include "text/windows1252.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 
 #include "fuzz_support.h"
 
-#include "store/windows1252.h"
+#include "text/windows1252.h"
 
 #include <set>
 

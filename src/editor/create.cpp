@@ -1,10 +1,10 @@
 #include "editor/create.h"
 
-#include "game/characters.h"
 #include "shell/layout.h"
 #include "shell/screen_registry.h"
-#include "store/windows1252.h"
 #include "store/word_store.h"
+#include "text/characters.h"
+#include "text/windows1252.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "game/game_state.h"
 
-#include "game/characters.h"
 #include "store/word_store.h"
+#include "text/characters.h"
 
 #include <QFileInfo>
 

@@ -6,8 +6,8 @@
 // Words are stored in upper case, as the word editor stores them, so every letter can be
 // guessed. Prints nothing on success.
 
-#include "store/windows1252.h"
 #include "store/word_store.h"
+#include "text/windows1252.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "store/word_store.h"
 
-#include "store/windows1252.h"
+#include "text/windows1252.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

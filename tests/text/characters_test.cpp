@@ -1,4 +1,4 @@
-#include "game/characters.h"
+#include "text/characters.h"
 
 #include <gtest/gtest.h>
 
