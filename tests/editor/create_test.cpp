@@ -4,6 +4,8 @@
 #include "scripted_dialogs.h"
 #include "shell/layout.h"
 #include "store/word_store.h"
+#include "support/blank_screen.h"
+#include "support/draw_doubles.h"
 #include "work_dir.h"
 
 #include <QAccessible>
@@ -23,10 +25,7 @@
 
 namespace {
 
-class BlankScreen final : public Screen {
-public:
-    using Screen::Screen;
-};
+using doubles::BlankScreen;
 
 // Twelve words, as in the worked example of an addition.
 const QList<QByteArray> TwelveWords = { "APPLE", "BREAD", "CHAIR", "DANCE", "EAGLE", "FLAME",
@@ -402,24 +401,13 @@ TEST_F(CreateTest, ExitReturnsToTheTitleScreenAndKeepsTheBox)
     EXPECT_TRUE(t.dialogs.texts.isEmpty());
 }
 
-class LastRecord final : public RandomSource {
-public:
-    void seed(double) override { }
-    std::uint64_t next53() override { return (std::uint64_t(1) << 53) - 1; }
-};
-
-class Noon final : public Clock {
-public:
-    double secondsSinceMidnight() const override { return 43200; }
-};
-
 TEST_F(CreateTest, NextGameCanDrawTheNewWord)
 {
     dir.writeList(TwelveWords);
     add(QStringLiteral("dog"));
 
-    LastRecord random;
-    const Result<GameState> game = startGame(store, Noon(), random);
+    doubles::ScriptedRandom random; // the last record
+    const Result<GameState> game = startGame(store, doubles::FixedClock(), random);
     ASSERT_TRUE(game.ok()) << game.error().text.toStdString();
     EXPECT_EQ(game.value().word, QStringLiteral("DOG"));
 }

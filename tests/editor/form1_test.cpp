@@ -7,6 +7,7 @@
 #include "shell/layout.h"
 #include "shell/wordrop1.h"
 #include "store/word_store.h"
+#include "support/blank_screen.h"
 #include "work_dir.h"
 
 #include <QAccessible>
@@ -20,11 +21,7 @@
 
 namespace {
 
-// Stands for the title screen and the editor, which the password window only shows and hides.
-class BlankScreen final : public Screen {
-public:
-    using Screen::Screen;
-};
+using doubles::BlankScreen;
 
 class Form1Test : public testing::Test {
 protected:

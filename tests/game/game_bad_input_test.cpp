@@ -3,6 +3,7 @@
 // sends it, so that characters beyond Latin-1 arrive whole.
 
 #include "game_screen_fixture.h"
+#include "support/print_qstring.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -10,11 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -3,6 +3,7 @@
 // ends with a failure status, and neither file is changed.
 
 #include "game_screen_fixture.h"
+#include "support/print_qstring.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,11 +14,6 @@
 #include <ostream>
 
 #include <sys/stat.h>
-
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "scripted_dialogs.h"
 #include "shell/wordrop1.h"
 #include "store/word_store.h"
+#include "support/draw_doubles.h"
 #include "work_dir.h"
 
 #include <QLabel>
@@ -23,25 +24,7 @@
 // to (the last one unless told otherwise).
 class GameScreen {
 public:
-    class NoonClock final : public Clock {
-    public:
-        double secondsSinceMidnight() const override { return 43200.25; }
-    };
-    static constexpr std::uint64_t Last = (std::uint64_t(1) << 53) - 1;
-    // Draws the records it is told to, one per game; the last record once the script runs out.
-    class ScriptedRandom final : public RandomSource {
-    public:
-        void seed(double) override { }
-        std::uint64_t next53() override
-        {
-            if (draws.empty())
-                return Last;
-            const std::uint64_t k = draws.front();
-            draws.erase(draws.begin());
-            return k;
-        }
-        std::vector<std::uint64_t> draws;
-    };
+    static constexpr std::uint64_t Last = doubles::LastDraw;
 
     GameScreen()
     {
@@ -76,8 +59,9 @@ public:
 
     WorkDir dir;
     WordStore store;
-    NoonClock clock;
-    ScriptedRandom random;
+    doubles::FixedClock clock { 43200.25 };
+    // Draws the records it is told to, one per game; the last record once the script runs out.
+    doubles::ScriptedRandom random;
     TestRegistry t;
     QPointer<Screen> game;
 };

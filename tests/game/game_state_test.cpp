@@ -1,6 +1,8 @@
 #include "game/game_state.h"
 
 #include "store/word_store.h"
+#include "support/draw_doubles.h"
+#include "support/print_qstring.h"
 #include "work_dir.h"
 
 #include <QDir>
@@ -13,11 +15,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace effect {
 
@@ -308,44 +305,10 @@ TEST(JudgeGuess, AnEmptyWordIsLostAndNeverWon)
     EXPECT_EQ(judgeGuess(state, "A"), GuessOutcome {});
 }
 
-class FixedClock final : public Clock {
-public:
-    explicit FixedClock(double seconds)
-        : m_seconds(seconds)
-    {
-    }
-    double secondsSinceMidnight() const override { return m_seconds; }
+using doubles::FixedClock;
+using doubles::ScriptedRandom;
 
-private:
-    double m_seconds;
-};
-
-// Hands out one given draw and keeps a log of what the game asked of it.
-class ScriptedRandom final : public RandomSource {
-public:
-    explicit ScriptedRandom(std::uint64_t k)
-        : m_k(k)
-    {
-    }
-    void seed(double seconds) override
-    {
-        calls.push_back("seed");
-        seeds.push_back(seconds);
-    }
-    std::uint64_t next53() override
-    {
-        calls.push_back("next53");
-        return m_k;
-    }
-
-    std::vector<std::string> calls;
-    std::vector<double> seeds;
-
-private:
-    std::uint64_t m_k;
-};
-
-constexpr std::uint64_t LargestK = (std::uint64_t(1) << 53) - 1;
+constexpr std::uint64_t LargestK = doubles::LastDraw;
 constexpr double SomeTimeOfDay = 45296.789; // 12:34:56.789
 
 QString inWorkDir(const char* name)

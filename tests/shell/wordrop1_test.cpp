@@ -1,6 +1,7 @@
 #include "scripted_dialogs.h"
 #include "shell/layout.h"
 #include "shell/wordrop1.h"
+#include "support/blank_screen.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -11,11 +12,7 @@
 
 namespace {
 
-// Stands for the screens the title screen opens.
-class BlankScreen final : public Screen {
-public:
-    using Screen::Screen;
-};
+using doubles::BlankScreen;
 
 class Wordrop1Test : public testing::Test {
 protected:

@@ -4,6 +4,7 @@
 
 #include "store/word_store.h"
 
+#include "support/print_qstring.h"
 #include "work_dir.h"
 
 #include <QDir>
@@ -14,11 +15,6 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

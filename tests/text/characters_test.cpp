@@ -1,13 +1,9 @@
+#include "support/print_qstring.h"
 #include "text/characters.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
