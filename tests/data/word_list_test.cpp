@@ -39,8 +39,8 @@ struct ListCheck {
 // A to Z, listed once, in alphabetical order within its group. A '#' line starts a new group.
 ListCheck checkList(const QByteArray& bytes)
 {
-    static const QRegularExpression wordForm(
-        QStringLiteral("^[A-Z]{%1,%2}$").arg(MinLetters).arg(MaxLetters));
+    static const QRegularExpression wordForm(QRegularExpression::anchoredPattern(
+        QStringLiteral("[A-Z]{%1,%2}").arg(MinLetters).arg(MaxLetters)));
     ListCheck check;
     std::map<QString, int> firstLine;
     ListedWord previousInGroup { 0, QString() };
