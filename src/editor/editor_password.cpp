@@ -88,8 +88,9 @@ std::optional<QString> danglingLinkOnTheWay(const QByteArray& path)
             char target[4096];
             const ssize_t size = ::readlink(on.constData(), target, sizeof target - 1);
             const QString to = size > 0 ? QFile::decodeName(QByteArray(target, size)) : QString();
-            return QStringLiteral("\"%1\" is a link to \"%2\", which does not exist")
-                .arg(QFile::decodeName(on), to);
+            const QString link = on == path ? QStringLiteral("it")
+                                            : QStringLiteral("\"%1\"").arg(QFile::decodeName(on));
+            return QStringLiteral("%1 is a link to \"%2\", which does not exist").arg(link, to);
         }
         if (errno != ENOENT)
             return std::nullopt;
@@ -117,6 +118,8 @@ FileBytes readSettingsFile(const QString& path)
         }
         if (error == ENOTDIR)
             return Absent {};
+        if (error == ELOOP)
+            return Unreadable { QStringLiteral("it is a link that leads round in a loop") };
         return Unreadable { errorText(error) };
     }
 
@@ -312,16 +315,19 @@ std::optional<quint64> numberAfter(QByteArrayView part, QByteArrayView name)
 
 std::optional<Cost> costOf(const QByteArray& hash)
 {
-    for (const QByteArray& field : hash.split('$')) {
-        const QList<QByteArray> parts = field.split(',');
-        if (parts.size() != 3)
-            continue;
-        const std::optional<quint64> memory = numberAfter(parts[0], "m=");
-        const std::optional<quint64> passes = numberAfter(parts[1], "t=");
-        if (memory && passes)
-            return Cost { *memory, *passes };
-    }
-    return std::nullopt;
+    // "$argon2id$v=19$m=65536,t=2,p=1$salt$hash", where libsodium also takes the form without v=.
+    const QList<QByteArray> fields = hash.split('$');
+    if (fields.size() < 5)
+        return std::nullopt;
+    const QByteArray& costs = fields[2].startsWith("v=") ? fields[3] : fields[2];
+    const QList<QByteArray> parts = costs.split(',');
+    if (parts.size() != 3)
+        return std::nullopt;
+    const std::optional<quint64> memory = numberAfter(parts[0], "m=");
+    const std::optional<quint64> passes = numberAfter(parts[1], "t=");
+    if (!memory || !passes)
+        return std::nullopt;
+    return Cost { *memory, *passes };
 }
 
 // Puts the UTF-8 form of the text into the buffer, byte for byte what QString::toUtf8 makes
