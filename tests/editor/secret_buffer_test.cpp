@@ -98,7 +98,8 @@ TEST(SecretBuffer, WorksWhereTheSystemWillNotLockIt)
     EXPECT_TRUE(buffer.append(QByteArrayView("pa55-word")));
     EXPECT_EQ(buffer.view(), QByteArrayView("pa55-word"));
     if (buffer.isLocked())
-        GTEST_SKIP() << "the system locked the buffer despite a limit of 0 bytes";
+        GTEST_SKIP() << "locking was reported done despite a limit of 0 bytes (the address "
+                        "sanitizer's mlock does nothing and reports success)";
 }
 
 TEST(SecretBuffer, IsLockedWhereTheLimitAllows)
