@@ -2,47 +2,29 @@
 // On a terminal it asks twice without echo; otherwise it reads one line from standard input.
 
 #include "editor/editor_password.h"
+#include "editor/secret_buffer.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
 
-#include <sodium.h>
-
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
-// The typed password's bytes, wiped when done with.
-class Secret {
-public:
-    Secret() { m_bytes.reserve(4096); }
-    ~Secret() { wipe(); }
-    Secret(const Secret&) = delete;
-    Secret& operator=(const Secret&) = delete;
+enum class LineRead { Line, EndOfInput, TooLong, Failed };
 
-    QByteArray& bytes() { return m_bytes; }
-    void wipe()
-    {
-        if (!m_bytes.isEmpty())
-            sodium_memzero(m_bytes.data(), size_t(m_bytes.size()));
-        m_bytes.clear();
-    }
-
-private:
-    QByteArray m_bytes;
-};
-
-enum class LineRead { Line, EndOfInput, Failed };
-
-// Reads up to a newline, which is dropped; nothing else is stripped.
-LineRead readLine(Secret& secret)
+// Reads up to a newline, which is dropped; nothing else is stripped. Byte by byte, straight into
+// the buffer, so the password is never anywhere else in the program's memory.
+LineRead readLine(SecretBuffer& line)
 {
-    QByteArray& line = secret.bytes();
     for (;;) {
         char c = 0;
         const ssize_t got = ::read(STDIN_FILENO, &c, 1);
@@ -54,7 +36,10 @@ LineRead readLine(Secret& secret)
             return line.isEmpty() ? LineRead::EndOfInput : LineRead::Line;
         if (c == '\n')
             return LineRead::Line;
-        line.append(c);
+        const bool fits = line.append(c);
+        c = 0;
+        if (!fits)
+            return LineRead::TooLong;
     }
 }
 
@@ -101,60 +86,111 @@ int failWith(const char* text)
     return 1;
 }
 
-bool isUtf8(const QByteArray& bytes) { return QString::fromUtf8(bytes).toUtf8() == bytes; }
+// A crash while the password is in memory must not leave it in a core file.
+bool noCoreDumps()
+{
+    const rlimit none { 0, 0 };
+    return ::setrlimit(RLIMIT_CORE, &none) == 0 && ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0;
+}
+
+// Why the bytes cannot be a password, or nothing. The bytes are looked at where they are.
+const char* refusalOf(QByteArrayView password)
+{
+    if (password.isEmpty())
+        return "the password must not be empty; nothing was changed";
+    // The editor hashes the UTF-8 bytes of what is typed into its box.
+    if (!password.isValidUtf8())
+        return "the password is not UTF-8 text; nothing was changed";
+    // The password box takes no control character (C0, DEL or, in UTF-8, C2 80 to C2 9F), so a
+    // password holding one could never be typed there.
+    for (qsizetype i = 0; i < password.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(password[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < password.size()
+            && static_cast<unsigned char>(password[i + 1]) <= 0x9F;
+        if (byte < 0x20 || byte == 0x7F || c1)
+            return "the password holds a control character (a tab, a carriage return or the "
+                   "like), which the password box cannot take; nothing was changed";
+    }
+    return nullptr;
+}
+
+void printUsage(FILE* to, const QString& file)
+{
+    std::fprintf(to,
+        "Usage: wordrop-set-password\n"
+        "Asks for a new password of the Wordrop word editor and stores its hash in\n"
+        "%s\n",
+        file.isEmpty() ? "$XDG_CONFIG_HOME/wordrop/wordrop.conf (or ~/.config/wordrop/wordrop.conf)"
+                       : qPrintable(file));
+}
+
+const char* const NoFolder
+    = "there is no settings folder: neither HOME nor an absolute XDG_CONFIG_HOME is set; "
+      "nothing was changed";
+const char* const NothingGiven = "no password was given; nothing was changed";
+const char* const TooLong = "the password is longer than 1024 bytes; nothing was changed";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (!noCoreDumps())
+        return failWith("core dumps could not be turned off; nothing was changed");
+
     QCoreApplication app(argc, argv);
-    if (argc > 1) {
-        const QByteArray argument = argv[1];
-        const bool help = argc == 2 && (argument == "--help" || argument == "-h");
-        std::fprintf(help ? stdout : stderr,
-            "Usage: wordrop-set-password\n"
-            "Asks for a new password of the Wordrop word editor and stores its hash in\n"
-            "%s\n",
-            qPrintable(EditorPassword::Locations::userFile()));
-        return help ? 0 : 2;
+    const QString file = EditorPassword::Locations::userFile();
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            printUsage(stdout, file);
+            return 0;
+        }
+        std::fprintf(stderr, "wordrop-set-password: unknown argument \"%s\"\n", argv[i]);
+        printUsage(stderr, file);
+        return 2;
     }
 
-    const QString file = EditorPassword::Locations::userFile();
     if (file.isEmpty())
-        return failWith("there is no folder for the user's settings (is HOME set?)");
+        return failWith(NoFolder);
 
-    Secret password;
+    static_assert(EditorPassword::MaxPasswordBytes == 1024, "TooLong names the limit");
+    SecretBuffer password(EditorPassword::MaxPasswordBytes);
+    if (!password.isValid())
+        return failWith("there is no memory to hold the password; nothing was changed");
+
     if (::isatty(STDIN_FILENO)) {
-        Secret again;
+        SecretBuffer again(EditorPassword::MaxPasswordBytes);
+        if (!again.isValid())
+            return failWith("there is no memory to hold the password; nothing was changed");
         const EchoOff echo;
         if (!echo.off())
             return failWith("cannot turn off the echo of the terminal");
-        std::fputs("New editor password: ", stderr);
-        std::fflush(stderr);
-        if (readLine(password) != LineRead::Line)
-            return failWith("no password was given; nothing was changed");
-        std::fputs("Type it again: ", stderr);
-        std::fflush(stderr);
-        if (readLine(again) != LineRead::Line)
-            return failWith("no password was given; nothing was changed");
-        if (password.bytes() != again.bytes())
+        for (SecretBuffer* answer : { &password, &again }) {
+            std::fputs(answer == &password ? "New editor password: " : "Type it again: ", stderr);
+            std::fflush(stderr);
+            const LineRead read = readLine(*answer);
+            if (read == LineRead::TooLong)
+                return failWith(TooLong);
+            if (read != LineRead::Line)
+                return failWith(NothingGiven);
+        }
+        if (!password.sameBytes(again))
             return failWith("the two passwords differ; nothing was changed");
     } else {
         const LineRead read = readLine(password);
         if (read == LineRead::Failed)
             return failWith("standard input could not be read; nothing was changed");
         if (read == LineRead::EndOfInput)
-            return failWith("no password was given; nothing was changed");
+            return failWith(NothingGiven);
+        if (read == LineRead::TooLong)
+            return failWith(TooLong);
     }
 
-    if (password.bytes().isEmpty())
-        return failWith("the password must not be empty; nothing was changed");
-    // The editor hashes the UTF-8 bytes of what is typed into its box.
-    if (!isUtf8(password.bytes()))
-        return failWith("the password is not UTF-8 text; nothing was changed");
+    if (const char* refusal = refusalOf(password.view()))
+        return failWith(refusal);
 
-    const std::optional<QByteArray> hash = EditorPassword::hash(password.bytes());
-    password.wipe();
+    const std::optional<QByteArray> hash = EditorPassword::hash(password.view());
+    password.clear();
     if (!hash)
         return failWith("the password could not be hashed; nothing was changed");
 

@@ -1,3 +1,4 @@
+#include "bad_inputs.h"
 #include "editor/editor_password.h"
 #include "editor_test_support.h"
 #include "work_dir.h"
@@ -8,29 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+
 namespace {
 
 using Verdict = EditorPassword::Verdict;
-
-// Counts the checks and passes them on to libsodium.
-struct CountingVerifier {
-    int calls = 0;
-    EditorPassword::Verifier verifier()
-    {
-        return [this](const QByteArray& hash, const QByteArray& password) {
-            ++calls;
-            return EditorPassword::verify(hash, password);
-        };
-    }
-};
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 QString problemOf(const EditorPassword::Lookup& lookup)
 {
@@ -87,7 +71,7 @@ TEST(EditorPassword, FirstFileHoldingTheKeyDecides)
         { "user before system and shipped", { 0, 1, 2 }, {}, 0 },
         { "system before shipped", { 1, 2 }, {}, 1 },
         { "shipped beside the program", { 2, 3 }, {}, 2 },
-        { "shipped in share", { 3 }, {}, 3 },
+        { "shipped in share/games", { 3 }, {}, 3 },
         { "files without the key are passed over", { 3 }, { 0, 1, 2 }, 3 },
     };
     for (const auto& c : cases) {
@@ -175,23 +159,267 @@ TEST(EditorPassword, UnusableSettingKeepsTheEditorShutAndSaysWhere)
     }
 }
 
-TEST(EditorPassword, WritingKeepsOtherSettingsAndLeavesTheFileToItsOwner)
+TEST(EditorPassword, UserFileComesFromAnAbsoluteConfigHomeElseFromHome)
+{
+    const struct {
+        const char* name;
+        QByteArray xdgConfigHome;
+        QByteArray home;
+        QString file; // empty: no settings folder
+    } cases[] = {
+        { "XDG_CONFIG_HOME first", "/x/config", "/home/me", "/x/config/wordrop/wordrop.conf" },
+        { "HOME without XDG_CONFIG_HOME", "", "/home/me", "/home/me/.config/wordrop/wordrop.conf" },
+        { "a relative XDG_CONFIG_HOME is ignored", "config", "/home/me",
+            "/home/me/.config/wordrop/wordrop.conf" },
+        { "a relative XDG_CONFIG_HOME and no HOME", "config", "", {} },
+        { "a relative HOME", "", "home/me", {} },
+        { "neither", "", "", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EditorPassword::Locations::userFile(c.xdgConfigHome, c.home), c.file);
+    }
+}
+
+TEST(EditorPassword, NoSettingsFolderKeepsTheEditorShutWithoutLookingFurther)
+{
+    WorkDir dir;
+    EditorPassword::Locations locations = locationsUnder(dir.path());
+    writeSetting(locations.shipped.front(), knownHash());
+    locations.user.clear();
+    CountingVerifier counting;
+    const EditorPassword password(locations, counting.verifier());
+
+    const EditorPassword::Check check = password.check(QStringLiteral("3-141"));
+    EXPECT_EQ(check.verdict, Verdict::Unavailable);
+    EXPECT_TRUE(check.problem.contains(QLatin1String("no settings folder")))
+        << check.problem.toStdString();
+    EXPECT_EQ(counting.calls, 0);
+}
+
+// The settings file is read by the program's own reader, which must take what the settings
+// writer, a hand edit or the shipped file put there.
+TEST(EditorPassword, ReadsTheSettingInEveryFormTheFileTakes)
+{
+    const QByteArray quoted = "\"" + knownHash() + "\"";
+    QByteArray fullSize = "[General]\nEditorPassword=" + quoted + "\n;";
+    fullSize += QByteArray(EditorPassword::MaxFileBytes - fullSize.size() - 1, 'x') + "\n";
+    ASSERT_EQ(fullSize.size(), 64 * 1024);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool fromUser; // else the key is not in [General], and the shipped file decides
+    } cases[] = {
+        { "comments, blank lines and CR LF",
+            "; mine\r\n\r\n[General]\r\nOther=1\r\nEditorPassword=" + quoted + "\r\n", true },
+        { "before any section", "EditorPassword=" + quoted + "\n[Other]\nX=1\n", true },
+        { "in a lower-case general section", "[general]\nEditorPassword = " + quoted + "\n", true },
+        { "with a comment after it", "[General]\nEditorPassword=" + quoted + " ; by hand\n", true },
+        { "in a second general section",
+            "[General]\nA=1\n[Other]\nB=2\n[General]\nEditorPassword=" + quoted, true },
+        { "exactly 64 KiB", fullSize, true },
+        { "only in another section", "[Other]\nEditorPassword=" + quoted + "\n", false },
+        { "commented out", "[General]\n;EditorPassword=" + quoted + "\n", false },
+    };
+    const QByteArray otherHash = EditorPassword::hash("other").value();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkDir dir;
+        const EditorPassword::Locations locations = locationsUnder(dir.path());
+        writeFile(locations.user, c.bytes);
+        writeSetting(locations.shipped.front(), otherHash);
+
+        CountingVerifier counting;
+        const EditorPassword password(locations, counting.verifier());
+        const EditorPassword::Lookup found = password.lookup();
+        EXPECT_EQ(fileOf(found), c.fromUser ? locations.user : locations.shipped.front())
+            << problemOf(found).toStdString();
+        EXPECT_EQ(password.check(QStringLiteral("3-141")).verdict,
+            c.fromUser ? Verdict::Right : Verdict::Wrong);
+        EXPECT_EQ(counting.calls, 1);
+    }
+}
+
+// A check costs what the hash asks for: a hash asking for more than the limits is refused
+// before it is verified, with the file named.
+TEST(EditorPassword, HashAskingTooMuchWorkIsRefusedBeforeItIsVerified)
+{
+    const struct {
+        const char* memory;
+        const char* passes;
+        bool verified;
+    } cases[] = {
+        { "262144", "10", true }, // 256 MiB and ten passes: the most allowed
+        { "262145", "2", false },
+        { "2097152", "2", false },
+        { "65536", "11", false },
+        { "65536", "4294967295", false },
+        { "65536", "99999999999999999999999", false },
+        { "", "2", false },
+        { "65536", "x", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("m=") + c.memory + ",t=" + c.passes);
+        WorkDir dir;
+        const EditorPassword::Locations locations = locationsUnder(dir.path());
+        writeFile(locations.user,
+            "[General]\nEditorPassword=\"" + knownHashCosting(c.memory, c.passes) + "\"\n");
+        writeSetting(locations.shipped.front(), knownHash());
+
+        // Counts without verifying: the most allowed is real work.
+        int calls = 0;
+        const EditorPassword password(locations, [&calls](const QByteArray&, QByteArrayView) {
+            ++calls;
+            return false;
+        });
+        const EditorPassword::Check check = password.check(QStringLiteral("3-141"));
+        EXPECT_EQ(calls, c.verified ? 1 : 0);
+        EXPECT_EQ(check.verdict, c.verified ? Verdict::Wrong : Verdict::Unavailable);
+        if (!c.verified)
+            EXPECT_TRUE(check.problem.contains(locations.user)) << check.problem.toStdString();
+    }
+}
+
+// The typed text reaches the verifier through the wiped buffer, as the same bytes
+// QString::toUtf8 gives, which is what wordrop-set-password hashed.
+TEST(EditorPassword, TypedTextIsCheckedAsItsUtf8Bytes)
+{
+    QString loneSurrogate = QStringLiteral("a");
+    loneSurrogate.append(QChar(0xD800));
+    const QString longest = QString(EditorPassword::MaxPasswordBytes - 4, QChar(u'p')) + Emoji;
+    for (const QString& typed : { QStringLiteral("3-141"), QStringLiteral("Łódź é"),
+             QStringLiteral("\u20AC\U0001F600"), loneSurrogate, longest }) {
+        SCOPED_TRACE(typed.left(10).toStdString());
+        WorkDir dir;
+        const EditorPassword::Locations locations = locationsUnder(dir.path());
+        writeSetting(locations.user, EditorPassword::hash(typed.toUtf8()).value());
+        CountingVerifier counting;
+        const EditorPassword password(locations, counting.verifier());
+        EXPECT_EQ(password.check(typed).verdict, Verdict::Right);
+        EXPECT_EQ(counting.calls, 1);
+    }
+}
+
+TEST(EditorPassword, TextLongerThanAnyPasswordIsWrongWithoutAVerify)
+{
+    WorkDir dir;
+    const EditorPassword::Locations locations = locationsUnder(dir.path());
+    writeSetting(locations.user, knownHash());
+    CountingVerifier counting;
+    const EditorPassword password(locations, counting.verifier());
+    const QString tooLong = QString(EditorPassword::MaxPasswordBytes - 3, QChar(u'p')) + Emoji;
+    ASSERT_EQ(std::size_t(tooLong.toUtf8().size()), EditorPassword::MaxPasswordBytes + 1);
+    EXPECT_EQ(password.check(tooLong).verdict, Verdict::Wrong);
+    EXPECT_EQ(counting.calls, 0);
+}
+
+// The inode of a file, to tell a file replaced from one written over.
+ino_t inodeOf(const QString& path)
+{
+    struct stat info { };
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Every name in the folder but the two dot entries.
+QStringList namesIn(const QString& folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+TEST(EditorPassword, WritingReplacesTheFileKeepingEveryOtherLine)
 {
     WorkDir dir;
     const QString file = dir.filePath(QStringLiteral("config/wordrop/wordrop.conf"));
-    writeFile(file, "[General]\nSomethingElse=kept\n");
-    ASSERT_TRUE(QFile::setPermissions(file,
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-            | QFileDevice::ReadOther));
+    writeFile(file,
+        "; my settings\n[General]\nSomethingElse=kept\nEditorPassword=\"old\"\n\n"
+        "[Other]\nEditorPassword=\"not this one\"\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    // A second name of the old file shows whether its bytes were written over.
+    const QString oldName = dir.filePath(QStringLiteral("config/wordrop/old.conf"));
+    ASSERT_EQ(
+        ::link(QFile::encodeName(file).constData(), QFile::encodeName(oldName).constData()), 0);
+    const QByteArray oldBytes = dir.read(QStringLiteral("config/wordrop/old.conf"));
 
     writeSetting(file, knownHash());
 
+    EXPECT_EQ(dir.read(QStringLiteral("config/wordrop/wordrop.conf")),
+        "; my settings\n[General]\nEditorPassword=\"" + knownHash()
+            + "\"\nSomethingElse=kept\n\n[Other]\nEditorPassword=\"not this one\"\n");
     EXPECT_EQ(modeOf(file), 0600);
+    EXPECT_NE(inodeOf(file), inodeOf(oldName)) << "the file was written in place";
+    EXPECT_EQ(dir.read(QStringLiteral("config/wordrop/old.conf")), oldBytes);
+    EXPECT_EQ(modeOf(oldName), 0644);
+    EXPECT_EQ(namesIn(dir.filePath(QStringLiteral("config/wordrop"))),
+        QStringList({ QStringLiteral("old.conf"), QStringLiteral("wordrop.conf") }));
+    // And the settings writer reads it as the hash it is, commas and all.
     const QSettings settings(file, QSettings::IniFormat);
     EXPECT_EQ(settings.value(QStringLiteral("SomethingElse")).toString(), QStringLiteral("kept"));
-    // Read as the hash it is, commas and all.
     EXPECT_EQ(settings.value(QStringLiteral("EditorPassword")).toString().toLatin1(), knownHash());
-    EXPECT_FALSE(dir.read(QStringLiteral("config/wordrop/wordrop.conf")).contains("3-141"));
+}
+
+TEST(EditorPassword, WritingThroughALinkReplacesTheFileItLeadsToAndKeepsTheLink)
+{
+    WorkDir dir;
+    const QString target = dir.filePath(QStringLiteral("dotfiles/wordrop.conf"));
+    writeFile(target, "[General]\nSomethingElse=kept\n");
+    const QString link = dir.filePath(QStringLiteral("config/wordrop/wordrop.conf"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(link).absolutePath()));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../dotfiles/wordrop.conf"), link));
+
+    writeSetting(link, knownHash());
+
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    EXPECT_EQ(modeOf(target), 0600);
+    EXPECT_TRUE(dir.read(QStringLiteral("dotfiles/wordrop.conf")).contains(knownHash()));
+    EXPECT_TRUE(dir.read(QStringLiteral("dotfiles/wordrop.conf")).contains("SomethingElse=kept"));
+    EXPECT_EQ(namesIn(dir.filePath(QStringLiteral("dotfiles"))), QStringList({ "wordrop.conf" }));
+    EXPECT_EQ(namesIn(QFileInfo(link).absolutePath()), QStringList({ "wordrop.conf" }));
+    const EditorPassword password({ link, {}, {} }, &EditorPassword::verify);
+    EXPECT_EQ(password.check(QStringLiteral("3-141")).verdict, Verdict::Right);
+}
+
+// What cannot be read safely is not replaced either: its other settings would be lost.
+TEST(EditorPassword, WritingRefusesAFileItCannotReadAndChangesNothing)
+{
+    const struct {
+        const char* name;
+        std::function<void(const QString& file)> make;
+    } cases[] = {
+        { "a FIFO",
+            [](const QString& file) {
+                ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+            } },
+        { "a folder", [](const QString& file) { ASSERT_TRUE(QDir().mkpath(file)); } },
+        { "a dangling link",
+            [](const QString& file) {
+                ASSERT_TRUE(QFile::link(QStringLiteral("nowhere.conf"), file));
+            } },
+        { "a file of 65 KiB",
+            [](const QString& file) {
+                writeFile(file, "[General]\nA=1\n;" + QByteArray(65 * 1024, 'x') + "\n");
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkDir dir;
+        const QString file = dir.filePath(QStringLiteral("wordrop.conf"));
+        c.make(file);
+        const QStringList before = namesIn(dir.path());
+        // Read only where reading cannot wait on a writer that never comes.
+        auto bytesOf = [&] {
+            return QFileInfo(file).isFile() ? dir.read(QStringLiteral("wordrop.conf"))
+                                            : QByteArray();
+        };
+        const QByteArray bytes = bytesOf();
+
+        const std::optional<QString> error = EditorPassword::write(file, knownHash());
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->contains(file)) << error->toStdString();
+        EXPECT_EQ(namesIn(dir.path()), before);
+        EXPECT_EQ(bytesOf(), bytes);
+        EXPECT_EQ(QFileInfo(file).isSymLink(), std::string(c.name) == "a dangling link");
+    }
 }
 
 TEST(EditorPassword, NewFileIsMadeWithItsFolderForItsOwnerOnly)
@@ -211,8 +439,9 @@ TEST(EditorPassword, ShippedDefaultIsFoundFromWhereTheProgramIsInstalled)
         const char* settings;
     } cases[] = {
         { "build/src", "build/src/wordrop.conf" },
-        { "usr/bin", "usr/share/wordrop/wordrop.conf" },
-        { "usr/libexec/wordrop", "usr/share/wordrop/wordrop.conf" },
+        { "usr/bin", "usr/share/games/wordrop/wordrop.conf" },
+        { "usr/games", "usr/share/games/wordrop/wordrop.conf" },
+        { "usr/libexec/wordrop", "usr/share/games/wordrop/wordrop.conf" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.programDir);
@@ -220,7 +449,7 @@ TEST(EditorPassword, ShippedDefaultIsFoundFromWhereTheProgramIsInstalled)
         ASSERT_TRUE(QDir().mkpath(dir.filePath(QString::fromLatin1(c.programDir))));
         writeSetting(dir.filePath(QString::fromLatin1(c.settings)), knownHash());
 
-        const EditorPassword password({ {}, {},
+        const EditorPassword password({ dir.filePath(QStringLiteral("no-user.conf")), {},
                                           EditorPassword::Locations::shippedFiles(
                                               dir.filePath(QString::fromLatin1(c.programDir))) },
             &EditorPassword::verify);
@@ -230,10 +459,13 @@ TEST(EditorPassword, ShippedDefaultIsFoundFromWhereTheProgramIsInstalled)
 
 TEST(EditorPassword, ShippedPasswordIsThreeDashOneFourOne)
 {
+    WorkDir dir;
     for (const QString& file : { QStringLiteral(WORDROP_SHIPPED_SETTINGS),
              QStringLiteral(WORDROP_PROGRAM_DIR "/wordrop.conf") }) {
         SCOPED_TRACE(file.toStdString());
-        const EditorPassword password({ {}, {}, { file } }, &EditorPassword::verify);
+        const EditorPassword password(
+            { dir.filePath(QStringLiteral("no-user.conf")), {}, { file } },
+            &EditorPassword::verify);
         ASSERT_EQ(fileOf(password.lookup()), file) << problemOf(password.lookup()).toStdString();
         EXPECT_EQ(password.check(QStringLiteral("3-141")).verdict, Verdict::Right);
         EXPECT_EQ(password.check(QStringLiteral("3-142")).verdict, Verdict::Wrong);

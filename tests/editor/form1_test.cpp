@@ -19,6 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <sys/stat.h>
+
 namespace {
 
 using doubles::BlankScreen;
@@ -40,11 +45,10 @@ protected:
         });
         t.registry.setFactory(ScreenId::Password, [this](ScreenRegistry& registry) {
             return std::make_unique<Form1>(registry,
-                EditorPassword(
-                    locations, [this](const QByteArray& hash, const QByteArray& password) {
-                        ++verifyCalls;
-                        return EditorPassword::verify(hash, password);
-                    }));
+                EditorPassword(locations, [this](const QByteArray& hash, QByteArrayView password) {
+                    ++verifyCalls;
+                    return EditorPassword::verify(hash, password);
+                }));
         });
         t.registry.show(ScreenId::Title);
         openPassword();
@@ -200,6 +204,156 @@ TEST_F(Form1Test, MissingSettingKeepsTheEditorShutAndSaysWhereItLooked)
     EXPECT_FALSE(t.exitStatus);
 }
 
+// A user's settings file that is there but cannot be used, or a user with no settings folder:
+// the editor stays shut with a message naming the file (the shipped password, which would open
+// it, is never reached), and nothing is verified, so nothing can freeze the window.
+struct UnusableSetting {
+    const char* name;
+    // Makes the user's file under the folder and returns the user's file the window looks in.
+    std::function<QString(const WorkDir& dir, const QString& userFile)> make;
+    QString named; // empty: the user's file itself
+    bool needsPermissions = false;
+};
+
+void PrintTo(const UnusableSetting& row, std::ostream* out) { *out << row.name; }
+
+QByteArray settingWith(const QByteArray& hash)
+{
+    return "[General]\nEditorPassword=\"" + hash + "\"\n";
+}
+
+const QString NoFolder = QStringLiteral("no settings folder");
+
+const UnusableSetting UnusableSettings[] = {
+    { "Fifo",
+        [](const WorkDir&, const QString& file) {
+            EXPECT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+            return file;
+        } },
+    { "FileOf65KiB",
+        [](const WorkDir&, const QString& file) {
+            writeFile(file, settingWith(knownHash()) + ";" + QByteArray(65 * 1024, 'x') + "\n");
+            return file;
+        } },
+    { "PassesOverTheCap",
+        [](const WorkDir&, const QString& file) {
+            writeFile(file, settingWith(knownHashCosting("65536", "11")));
+            return file;
+        } },
+    { "PassesOfFourBillion",
+        [](const WorkDir&, const QString& file) {
+            writeFile(file, settingWith(knownHashCosting("65536", "4294967295")));
+            return file;
+        } },
+    { "MemoryOverTheCap",
+        [](const WorkDir&, const QString& file) {
+            writeFile(file, settingWith(knownHashCosting("262145", "2")));
+            return file;
+        } },
+    { "MemoryOfTwoGiB",
+        [](const WorkDir&, const QString& file) {
+            writeFile(file, settingWith(knownHashCosting("2097152", "2")));
+            return file;
+        } },
+    { "DanglingLink",
+        [](const WorkDir&, const QString& file) {
+            EXPECT_TRUE(QFile::link(QStringLiteral("nowhere.conf"), file));
+            return file;
+        } },
+    { "LinkLoop",
+        [](const WorkDir& dir, const QString& file) {
+            const QString other = dir.filePath(QStringLiteral("user/other.conf"));
+            EXPECT_TRUE(QFile::link(other, file));
+            EXPECT_TRUE(QFile::link(file, other));
+            return file;
+        } },
+    { "UnsearchableFolder",
+        [](const WorkDir&, const QString& file) {
+            writeFile(file, settingWith(knownHash()));
+            EXPECT_EQ(::chmod(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), 0), 0);
+            return file;
+        },
+        {}, true },
+    { "RelativeXdgConfigHome",
+        [](const WorkDir& dir, const QString&) {
+            // A good file where the relative name leads, from the folder the program runs in.
+            writeSetting(
+                dir.filePath(QStringLiteral("relative/wordrop/wordrop.conf")), knownHash());
+            return EditorPassword::Locations::userFile("relative", QByteArray());
+        },
+        NoFolder },
+    { "NoHome",
+        [](const WorkDir&, const QString&) {
+            return EditorPassword::Locations::userFile(QByteArray(), QByteArray());
+        },
+        NoFolder },
+};
+
+class UnusableSettingTest : public testing::TestWithParam<UnusableSetting> { };
+
+TEST_P(UnusableSettingTest, KeepsTheEditorShutWithoutAVerify)
+{
+    const UnusableSetting& row = GetParam();
+    WorkDir dir;
+    EditorPassword::Locations locations = locationsUnder(dir.path());
+    writeSetting(locations.shipped.front(), knownHash());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(locations.user).absolutePath()));
+    const QString folder = QFileInfo(locations.user).absolutePath();
+    locations.user = row.make(dir, locations.user);
+    ASSERT_FALSE(testing::Test::HasFailure());
+
+    // Root searches any folder unless it gives up the capabilities that let it.
+    std::optional<WithoutCapabilities> asAUser;
+    if (row.needsPermissions) {
+        asAUser.emplace(std::initializer_list<int> { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH });
+        struct stat info { };
+        if (::stat(QFile::encodeName(locations.user).constData(), &info) == 0) {
+            asAUser.reset();
+            ::chmod(QFile::encodeName(folder).constData(), 0700);
+            GTEST_SKIP() << "this process searches folders whatever their permissions "
+                            "(root whose capabilities could not be dropped)";
+        }
+    }
+
+    TestRegistry t;
+    int verifyCalls = 0;
+    t.registry.setFactory(ScreenId::Title, [](ScreenRegistry& registry) {
+        return std::make_unique<BlankScreen>(registry, ScreenId::Title, Screen::Kind::FullScreen);
+    });
+    t.registry.setFactory(ScreenId::Editor, [](ScreenRegistry& registry) {
+        return std::make_unique<BlankScreen>(registry, ScreenId::Editor, Screen::Kind::FullScreen);
+    });
+    t.registry.setFactory(ScreenId::Password, [&](ScreenRegistry& registry) {
+        return std::make_unique<Form1>(registry,
+            EditorPassword(locations, [&verifyCalls](const QByteArray& hash, QByteArrayView typed) {
+                ++verifyCalls;
+                return EditorPassword::verify(hash, typed);
+            }));
+    });
+    t.registry.show(ScreenId::Title);
+    t.registry.show(ScreenId::Password);
+    auto* text1 = t.registry.screen(ScreenId::Password)->findChild<QLineEdit*>("Text1");
+    ASSERT_NE(text1, nullptr);
+    QTest::keyClicks(text1, QStringLiteral("3-141"));
+    QTest::keyClick(text1, Qt::Key_Return);
+    asAUser.reset();
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+
+    ASSERT_EQ(t.dialogs.texts.size(), 1);
+    const QString named = row.named.isEmpty() ? locations.user : row.named;
+    EXPECT_TRUE(t.dialogs.texts[0].contains(named)) << t.dialogs.texts[0].toStdString();
+    EXPECT_TRUE(t.dialogs.texts[0].contains(QLatin1String("stays shut")))
+        << t.dialogs.texts[0].toStdString();
+    EXPECT_EQ(verifyCalls, 0);
+    EXPECT_EQ(t.registry.screen(ScreenId::Editor), nullptr);
+    EXPECT_FALSE(t.registry.isShown(ScreenId::Password));
+    EXPECT_TRUE(t.registry.isShown(ScreenId::Title));
+    EXPECT_FALSE(t.exitStatus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Form1, UnusableSettingTest, testing::ValuesIn(UnusableSettings),
+    [](const testing::TestParamInfo<UnusableSetting>& info) { return info.param.name; });
+
 // The program's own screens as the program wires them, from "Edit Words" to "Exit".
 TEST(EditorRoad, EditWordsPasswordEditorAndBack)
 {
@@ -263,9 +417,12 @@ TEST_F(Form1Test, AnythingButThePasswordOnlyClosesTheWindowAfterOneCheck)
         SCOPED_TRACE(input.name);
         openPassword();
         enter(text1, input);
+        // Text longer than any password that can be set is wrong without a check.
+        const bool couldBeAPassword
+            = std::size_t(text1->text().toUtf8().size()) <= EditorPassword::MaxPasswordBytes;
         const int before = verifyCalls;
         QTest::keyClick(text1, Qt::Key_Return);
-        EXPECT_EQ(verifyCalls, before + 1);
+        EXPECT_EQ(verifyCalls, before + (couldBeAPassword ? 1 : 0));
         EXPECT_FALSE(t.registry.isShown(ScreenId::Password));
         EXPECT_TRUE(t.registry.isShown(ScreenId::Title));
         EXPECT_EQ(t.registry.screen(ScreenId::Editor), nullptr);

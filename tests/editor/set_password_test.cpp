@@ -8,10 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <cerrno>
+#include <csignal>
+#include <functional>
+#include <iostream>
+#include <optional>
 #include <poll.h>
 #include <pty.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -38,12 +47,14 @@ protected:
         int status = -1;
         QByteArray out;
         QByteArray err;
+        int waitStatus = 0;
     };
 
-    Run runPiped(const QByteArray& input, const QStringList& arguments = {}) const
+    Run runPiped(const QByteArray& input, const QStringList& arguments = {},
+        std::optional<QProcessEnvironment> env = std::nullopt) const
     {
         QProcess process;
-        process.setProcessEnvironment(environment());
+        process.setProcessEnvironment(env ? *env : environment());
         process.start(Tool, arguments);
         EXPECT_TRUE(process.waitForStarted());
         process.write(input);
@@ -56,7 +67,10 @@ protected:
 
     // Runs the tool on a terminal of its own, answering each prompt once it has appeared, as
     // someone typing would. Everything the terminal shows is returned.
-    Run runOnTerminal(const std::vector<QByteArray>& answers) const
+    // atPrompt, when given, is called with the tool's process id at its first prompt instead of
+    // answering it; the tool may then dump core as far as its limits go.
+    Run runOnTerminal(const std::vector<QByteArray>& answers,
+        const std::function<void(pid_t)>& atPrompt = {}) const
     {
         std::vector<std::string> envStrings;
         const QProcessEnvironment env = environment();
@@ -72,6 +86,12 @@ protected:
         int terminal = -1;
         const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
         if (pid == 0) {
+            if (atPrompt) {
+                rlimit core {};
+                ::getrlimit(RLIMIT_CORE, &core);
+                core.rlim_cur = core.rlim_max;
+                ::setrlimit(RLIMIT_CORE, &core);
+            }
             ::execve(argv[0], argv, envp.data());
             ::_exit(127);
         }
@@ -92,8 +112,15 @@ protected:
             return true;
         };
         std::size_t answered = 0;
+        bool prompted = false;
         while (readSome()) {
-            if (answered < answers.size() && run.out.count(": ") > qsizetype(answered)) {
+            if (atPrompt && !prompted && run.out.contains(": ")) {
+                prompted = true;
+                atPrompt(pid);
+                continue;
+            }
+            if (!atPrompt && answered < answers.size()
+                && run.out.count(": ") > qsizetype(answered)) {
                 const QByteArray line = answers[answered++] + '\n';
                 EXPECT_EQ(::write(terminal, line.constData(), size_t(line.size())), line.size());
             }
@@ -102,6 +129,7 @@ protected:
         int status = 0;
         EXPECT_EQ(::waitpid(pid, &status, 0), pid);
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.waitStatus = status;
         return run;
     }
 
@@ -152,6 +180,15 @@ TEST_F(SetPasswordTest, RefusesWhatCannotBeAPasswordAndChangesNothing)
         { "no input", "", {} },
         { "an empty line", "\n", {} },
         { "bytes that are not UTF-8", "caf\xE9\n", {} },
+        { "a UTF-8 surrogate", "a\xED\xA0\x80\n", {} },
+        { "a carriage return (a line ended CR LF)", "pass-word\r\n", {} },
+        { "a NUL", QByteArray("pass\0word\n", 10), {} },
+        { "a tab", "pass\tword\n", {} },
+        { "an escape", "pass\x1Bword\n", {} },
+        { "DEL", "pass\x7Fword\n", {} },
+        { "a C1 control (NEL)", "pass\xC2\x85word\n", {} },
+        { "1025 bytes", QByteArray(1025, 'p') + "\n", {} },
+        { "1025 bytes and no newline", QByteArray(1025, 'p'), {} },
         { "an argument", "secret\n", { QStringLiteral("secret") } },
     };
     for (const auto& c : cases) {
@@ -160,7 +197,95 @@ TEST_F(SetPasswordTest, RefusesWhatCannotBeAPasswordAndChangesNothing)
         EXPECT_NE(run.status, 0);
         EXPECT_FALSE(run.err.isEmpty());
         EXPECT_FALSE(QFile::exists(userFile()));
+        EXPECT_FALSE(QFileInfo::exists(configHome()));
     }
+}
+
+TEST_F(SetPasswordTest, TakesAPasswordOfTheMostBytesAndCharactersBeyondLatin)
+{
+    // 1024 bytes, the last four one character; and a letter beside the C1 controls' range.
+    const QByteArray longest = QByteArray(1020, 'p') + "\xF0\x9F\x98\x80";
+    for (const QByteArray& password : { longest, QByteArray("\xC2\xA0\xC3\x9F-x") }) {
+        const Run run = runPiped(password + "\n");
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_TRUE(opens(QString::fromUtf8(password)));
+    }
+}
+
+// Without a settings folder of the user's own there is nowhere to put the password: in
+// particular not "/.config".
+TEST_F(SetPasswordTest, NoSettingsFolderIsAFailureWithAMessage)
+{
+    const bool rootConfigBefore = QFileInfo::exists(QStringLiteral("/.config/wordrop"));
+    const struct {
+        const char* name;
+        const char* xdgConfigHome; // null: unset
+    } cases[] = {
+        { "no HOME and no XDG_CONFIG_HOME", nullptr },
+        { "no HOME and a relative XDG_CONFIG_HOME", "config" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment env = environment();
+        env.remove(QStringLiteral("HOME"));
+        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        if (c.xdgConfigHome)
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromLatin1(c.xdgConfigHome));
+        const Run run = runPiped("pa55-word\n", {}, env);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains("no settings folder")) << run.err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(QStringLiteral("/.config/wordrop")), rootConfigBefore);
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("config"))));
+    }
+}
+
+TEST_F(SetPasswordTest, AFileThatCannotBeReadSafelyIsLeftAsItIs)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(userFile()).absolutePath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(userFile()).constData(), 0600), 0);
+    const Run run = runPiped("pa55-word\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QFile::encodeName(userFile()))) << run.err.toStdString();
+    struct stat info { };
+    ASSERT_EQ(::lstat(QFile::encodeName(userFile()).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(QDir(QFileInfo(userFile()).absolutePath())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList({ QStringLiteral("wordrop.conf") }));
+}
+
+// The old file, readable by others, is never written into: the new one is made private
+// beside it and renamed over it. A second name of the old file keeps its old bytes.
+TEST_F(SetPasswordTest, AFileReadableByOthersIsReplacedNotWrittenInPlace)
+{
+    writeFile(userFile(), "[General]\nSomethingElse=kept\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(userFile()).constData(), 0644), 0);
+    const QString oldName = dir.filePath(QStringLiteral("old.conf"));
+    ASSERT_EQ(
+        ::link(QFile::encodeName(userFile()).constData(), QFile::encodeName(oldName).constData()),
+        0);
+
+    const Run run = runPiped("pa55-word\n");
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(modeOf(userFile()), 0600);
+    EXPECT_TRUE(opens(QStringLiteral("pa55-word")));
+    EXPECT_EQ(dir.read(QStringLiteral("old.conf")), "[General]\nSomethingElse=kept\n");
+    EXPECT_EQ(modeOf(oldName), 0644);
+}
+
+TEST_F(SetPasswordTest, ALinkedSettingsFileIsReplacedWhereItLeadsAndStaysALink)
+{
+    const QString target = dir.filePath(QStringLiteral("dotfiles/wordrop.conf"));
+    writeFile(target, "[General]\nSomethingElse=kept\n");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(userFile()).absolutePath()));
+    ASSERT_TRUE(QFile::link(target, userFile()));
+
+    const Run run = runPiped("pa55-word\n");
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(QFileInfo(userFile()).symLinkTarget(), target);
+    EXPECT_EQ(modeOf(target), 0600);
+    EXPECT_TRUE(opens(QStringLiteral("pa55-word")));
+    EXPECT_TRUE(dir.read(QStringLiteral("dotfiles/wordrop.conf")).contains("SomethingElse=kept"));
 }
 
 TEST_F(SetPasswordTest, AsksTwiceOnATerminalWithoutShowingThePassword)
@@ -180,6 +305,34 @@ TEST_F(SetPasswordTest, TwoDifferentAnswersOnATerminalChangeNothing)
     EXPECT_NE(run.status, 0);
     EXPECT_TRUE(run.out.contains("differ")) << run.out.toStdString();
     EXPECT_TRUE(opens(QStringLiteral("3-141")));
+}
+
+// The password is in the tool's memory while it waits for the second answer or hashes: a crash
+// then must not write it to a core file. Killed at its prompt by a signal that dumps core, with
+// the core size limit raised as far as it goes, it leaves none.
+TEST_F(SetPasswordTest, LeavesNoCoreDumpWhenKilledWhileAsking)
+{
+    rlimit core {};
+    ASSERT_EQ(::getrlimit(RLIMIT_CORE, &core), 0);
+    QByteArray limits;
+    const Run run = runOnTerminal({}, [&limits](pid_t pid) {
+        QFile file(QStringLiteral("/proc/%1/limits").arg(pid));
+        if (file.open(QIODevice::ReadOnly))
+            limits = file.readAll();
+        ::kill(pid, SIGQUIT);
+    });
+    ASSERT_TRUE(WIFSIGNALED(run.waitStatus)) << run.out.toStdString();
+    EXPECT_EQ(WTERMSIG(run.waitStatus), SIGQUIT);
+    EXPECT_FALSE(WCOREDUMP(run.waitStatus));
+    EXPECT_TRUE(QDir(dir.path()).entryList({ QStringLiteral("core*") }, QDir::Files).isEmpty());
+    const qsizetype line = limits.indexOf("Max core file size");
+    ASSERT_GE(line, 0) << limits.toStdString();
+    EXPECT_TRUE(limits.mid(line, limits.indexOf('\n', line) - line).simplified()
+        == "Max core file size 0 0 bytes")
+        << limits.toStdString();
+    if (core.rlim_max == 0)
+        std::cout << "[ NOTE ] the hard core size limit is 0 here, so no core could be dumped "
+                     "anyway; the limits line still shows the tool's own setting\n";
 }
 
 } // namespace
