@@ -246,7 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t w = input.byte();
     const QString word
         = (w & 0x80) ? input.units(w % 16) : windows1252::decode(input.bytes(w % 19));
-    if (characters::count(word) > LetterBoxes)
+    if (characters::count(word) > characters::MaxPerWord)
         return 0;
 
     checkCharacters(word);

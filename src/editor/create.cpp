@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr qsizetype LongestWord = 9;
-
 // The first character of the text that the word list cannot hold once upper-cased, if any.
 std::optional<QString> unstorableCharacter(const QString& text)
 {
@@ -84,7 +82,7 @@ void Create::Command3_Click()
     }
 
     const qsizetype length = characters::count(text);
-    if (length > LongestWord) {
+    if (length > characters::MaxPerWord) {
         registry().message(QStringLiteral("Please enter a word with less than 10 letters"));
         return;
     }

@@ -7,6 +7,7 @@
 // guessed. Prints nothing on success.
 
 #include "store/word_store.h"
+#include "text/characters.h"
 #include "text/windows1252.h"
 
 #include <QDir>
@@ -18,9 +19,6 @@
 #include <optional>
 
 namespace {
-
-// The game shows at most nine letter boxes.
-constexpr int MaxWordCharacters = 9;
 
 void fail(const QString& text) { std::fprintf(stderr, "wordrop-seed: %s\n", qUtf8Printable(text)); }
 
@@ -51,14 +49,14 @@ std::optional<QList<Word>> readList(const QString& listPath)
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
             continue;
         const QString word = trimmed.toUpper();
-        const qsizetype characters = word.toUcs4().size();
-        if (characters > MaxWordCharacters) {
+        const qsizetype length = word.toUcs4().size();
+        if (length > characters::MaxPerWord) {
             fail(QStringLiteral("%1:%2: \"%3\" has %4 characters; a word has at most %5")
                      .arg(listPath)
                      .arg(line)
                      .arg(word)
-                     .arg(characters)
-                     .arg(MaxWordCharacters));
+                     .arg(length)
+                     .arg(characters::MaxPerWord));
             return std::nullopt;
         }
         // Checked here as well as by the store, so that a bad word stops the tool before it

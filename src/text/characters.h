@@ -7,6 +7,10 @@
 // UTF-16 surrogate pair.
 namespace characters {
 
+// The most characters a word may have: the game has a letter box for each, and the editor and
+// the seed tool refuse a longer word.
+inline constexpr int MaxPerWord = 9;
+
 QStringList split(const QString& text);
 qsizetype count(const QString& text);
 
