@@ -48,8 +48,10 @@ std::optional<QList<Word>> readList(const QString& listPath)
         const QString trimmed = lines[i].trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
             continue;
-        const QString word = trimmed.toUpper();
-        const qsizetype length = word.toUcs4().size();
+        // Counted and upper-cased as the word editor does, so the two accept the same words and
+        // store them alike.
+        const qsizetype length = characters::count(trimmed);
+        const QString word = characters::toUpperSimple(trimmed);
         if (length > characters::MaxPerWord) {
             fail(QStringLiteral("%1:%2: \"%3\" has %4 characters; a word has at most %5")
                      .arg(listPath)
