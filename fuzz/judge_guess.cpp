@@ -17,6 +17,7 @@
 #include "text/windows1252.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -144,6 +145,49 @@ void checkCharacters(const QString& text)
     FUZZ_CHECK(characters::count(text) == parts.size(), fuzz::units(text));
 }
 
+// The code points of a text, a lone surrogate standing for itself.
+std::vector<char32_t> codePoints(const QString& text)
+{
+    std::vector<char32_t> points;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size()
+            && text.at(i + 1).isLowSurrogate()) {
+            points.push_back(QChar::surrogateToUcs4(text.at(i), text.at(i + 1)));
+            ++i;
+        } else {
+            points.push_back(text.at(i).unicode());
+        }
+    }
+    return points;
+}
+
+// The guess is the text upper-cased code point by code point: a mark and a lone surrogate stay
+// as they are; any other code point becomes its simple upper case, unless the words file holds
+// the code point but not its upper case, and then it stays. So a character the list can store
+// is never turned into one it cannot.
+template <typename Context>
+void checkUpperCase(const QString& text, const QString& guess, const Context& context)
+{
+    const std::vector<char32_t> typed = codePoints(text);
+    const std::vector<char32_t> judged = codePoints(guess);
+    FUZZ_CHECK(typed.size() == judged.size(), "code points added or lost: " + context());
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        const char32_t t = typed[i];
+        const char32_t g = judged[i];
+        const bool lone = t >= 0xD800 && t <= 0xDFFF;
+        if (lone || QChar::isMark(t)) {
+            FUZZ_CHECK(g == t, "a mark or a lone surrogate changed: " + context());
+            continue;
+        }
+        const char32_t upper = QChar::toUpper(t);
+        const bool keep = windows1252::holds(t) && !windows1252::holds(upper);
+        FUZZ_CHECK(g == (keep ? t : upper), "not the upper case of the rule: " + context());
+        if (windows1252::holds(t))
+            FUZZ_CHECK(
+                windows1252::holds(g), "a storable character became unstorable: " + context());
+    }
+}
+
 bool isRefusedDigit(const QString& text)
 {
     static const QStringList digits = { "1", "2", "3", "4", "5", "6", "7", "8", "9" };
@@ -183,7 +227,7 @@ void checkGuess(const GameState& before, const QString& text, const GuessOutcome
     const auto* entry = std::get_if<SetEntry>(&outcome[1]);
     FUZZ_CHECK(entry, context());
     const QString guess = entry->text;
-    FUZZ_CHECK(guess == characters::toUpperSimple(text), context());
+    checkUpperCase(text, guess, context);
     FUZZ_CHECK(characters::count(guess) == 1, "the guess is no longer one character: " + context());
 
     std::size_t at = 2;

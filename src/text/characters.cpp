@@ -1,10 +1,28 @@
 #include "text/characters.h"
 
+#include "text/windows1252.h"
+
 #include <QChar>
 #include <QStringView>
 #include <QTextBoundaryFinder>
 
 namespace characters {
+
+namespace {
+
+    char32_t upperCase(char32_t codePoint)
+    {
+        // The one mark with an upper case, U+0345 (the Greek ypogegrammeni), would become a
+        // capital iota that stands as a character of its own.
+        if (QChar::isMark(codePoint))
+            return codePoint;
+        const char32_t upper = QChar::toUpper(codePoint);
+        if (!windows1252::holds(upper) && windows1252::holds(codePoint))
+            return codePoint;
+        return upper;
+    }
+
+} // namespace
 
 QStringList split(const QString& text)
 {
@@ -30,20 +48,19 @@ QString toUpperSimple(const QString& text)
 {
     // Mapping code point by code point keeps a surrogate pair whole, and the simple mapping
     // never turns one character into two as QString::toUpper turns "ß" into "SS". A lone
-    // surrogate has no case and is kept as it is. So is a combining mark: the one mark with an
-    // upper case, U+0345 (the Greek ypogegrammeni), would become a capital iota that stands as
-    // a character of its own.
+    // surrogate has no case and is kept as it is.
     QString result;
     result.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar unit = text.at(i);
         if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            const char32_t codePoint = QChar::surrogateToUcs4(unit, text.at(i + 1));
-            const char32_t upper = QChar::isMark(codePoint) ? codePoint : QChar::toUpper(codePoint);
-            result.append(QStringView(QChar::fromUcs4(upper)));
+            result.append(QStringView(
+                QChar::fromUcs4(upperCase(QChar::surrogateToUcs4(unit, text.at(i + 1))))));
             ++i;
+        } else if (unit.isSurrogate()) {
+            result.append(unit);
         } else {
-            result.append(unit.isMark() ? unit : unit.toUpper());
+            result.append(QStringView(QChar::fromUcs4(upperCase(unit.unicode()))));
         }
     }
     return result;

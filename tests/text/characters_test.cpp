@@ -1,5 +1,7 @@
 #include "text/characters.h"
 
+#include "text/windows1252.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -64,6 +66,50 @@ TEST(Characters, UpperCasesEachCodePointByTheSimpleMapping)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(characters::toUpperSimple(c.text), c.upper);
+    }
+}
+
+TEST(Characters, UpperCaseStaysInTheCodePageWhereTheCharacterIsInIt)
+{
+    const struct {
+        const char* what;
+        QString text;
+        QString upper;
+    } cases[] = {
+        // Its capital, the Greek mu, has no byte in the words file.
+        { "micro sign", QStringLiteral("\u00B5"), QStringLiteral("\u00B5") },
+        // Its capital, F with hook U+0191, has none either.
+        { "f with hook", QStringLiteral("\u0192"), QStringLiteral("\u0192") },
+        { "y with diaeresis", QStringLiteral("\u00FF"), QStringLiteral("\u0178") },
+        { "sharp s", QStringLiteral("\u00DF"), QStringLiteral("\u00DF") },
+        { "e with acute", QStringLiteral("\u00E9"), QStringLiteral("\u00C9") },
+        // Not in the code page themselves, but their capitals are.
+        { "dotless i", QStringLiteral("\u0131"), QStringLiteral("I") },
+        { "long s", QStringLiteral("\u017F"), QStringLiteral("S") },
+        // Neither form in the code page: the upper case, as for any other letter.
+        { "l with stroke", QStringLiteral("\u0142"), QStringLiteral("\u0141") },
+        { "L with stroke", QStringLiteral("\u0141"), QStringLiteral("\u0141") },
+        { "an emoji", GrinningFace, GrinningFace },
+        { "a word of them", QStringLiteral("\u00B5\u0192\u00FFa\u0131"),
+            QStringLiteral("\u00B5\u0192\u0178AI") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(characters::toUpperSimple(c.text), c.upper);
+    }
+}
+
+TEST(Characters, EveryCharacterTheWordsFileHoldsUpperCasesToOneItHolds)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << byte);
+        const QString character = windows1252::decode(QByteArray(1, char(byte)));
+        const std::optional<QByteArray> upper
+            = windows1252::encode(characters::toUpperSimple(character));
+        ASSERT_TRUE(upper.has_value());
+        // Upper case of upper case changes nothing more.
+        EXPECT_EQ(
+            characters::toUpperSimple(windows1252::decode(*upper)), windows1252::decode(*upper));
     }
 }
 
