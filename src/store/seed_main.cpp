@@ -8,7 +8,6 @@
 
 #include "store/word_store.h"
 #include "text/characters.h"
-#include "text/windows1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,28 +47,32 @@ std::optional<QList<Word>> readList(const QString& listPath)
         const QString trimmed = lines[i].trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
             continue;
-        // Counted and upper-cased as the word editor does, so the two accept the same words and
-        // store them alike.
+        // Counted, judged and upper-cased as the word editor does, so the two accept the same
+        // words and store them alike.
         const qsizetype length = characters::count(trimmed);
-        const QString word = characters::toUpperSimple(trimmed);
         if (length > characters::MaxPerWord) {
             fail(QStringLiteral("%1:%2: \"%3\" has %4 characters; a word has at most %5")
                      .arg(listPath)
                      .arg(line)
-                     .arg(word)
+                     .arg(characters::forDisplay(trimmed))
                      .arg(length)
                      .arg(characters::MaxPerWord));
             return std::nullopt;
         }
         // Checked here as well as by the store, so that a bad word stops the tool before it
         // has written anything.
-        if (!windows1252::encode(word)) {
-            fail(QStringLiteral("%1:%2: \"%3\" has a character that the word list cannot store")
+        if (const std::optional<characters::UnfitCharacter> unfit
+            = characters::firstUnfitCharacter(trimmed)) {
+            const QString why = unfit->reason == characters::UnfitCharacter::Reason::Invisible
+                ? QStringLiteral("holds the invisible character %1, which no guess can match")
+                : QStringLiteral("holds \"%1\", which the word list cannot store");
+            fail(QStringLiteral("%1:%2: \"%3\" %4")
                      .arg(listPath)
                      .arg(line)
-                     .arg(word));
+                     .arg(characters::forDisplay(trimmed), why.arg(unfit->shown)));
             return std::nullopt;
         }
+        const QString word = characters::toUpperSimple(trimmed);
         words.append({ line, word });
     }
     if (words.isEmpty()) {

@@ -142,4 +142,46 @@ TEST_F(CreateInputTest, UpperCaseKeepsEveryCharacterTheListCanStoreInTheEditorAn
     EXPECT_FALSE(t.exitStatus);
 }
 
+TEST_F(CreateInputTest, AWordWithAnInvisibleCharacterIsRefusedAndNothingWritten)
+{
+    const QString invisible
+        = QStringLiteral("Please enter a word without the invisible character %1");
+    const struct {
+        const char* input;
+        QString refusal;
+    } cases[] = {
+        // Nine characters as the player sees them, so the length alone would let them in.
+        { "nine line breaks pasted", invisible.arg("U+000D") },
+        { "a tab pasted in a word", invisible.arg("U+0009") },
+        { "a zero-width space in a word", invisible.arg("U+200B") },
+        { "a direction override in a word", invisible.arg("U+202E") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        WorkDir dir;
+        EXPECT_EQ(add(dir, badInput(c.input)), QStringList { c.refusal });
+        EXPECT_EQ(dir.read("stat.dat"), QByteArray("2\r\n"));
+        EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "CAT", "DOG" }));
+    }
+
+    // The refusal leaves the screen as it was: the next word goes in as ever.
+    WorkDir dir;
+    EXPECT_EQ(add(dir, { "a word", QStringLiteral("owl"), false }).value(2),
+        QStringLiteral("You just added OWL"));
+    EXPECT_EQ(dir.read("stat.dat"), QByteArray("3\r\n"));
+    EXPECT_FALSE(t.exitStatus);
+}
+
+TEST_F(CreateInputTest, AnEmojiJoinedByAnInvisibleCharacterIsRefusedForIt)
+{
+    // One character for the player, joined by U+200D; it is refused for the joiner before the
+    // code page is looked at, and the joiner is named, never inserted raw.
+    WorkDir dir;
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469");
+    EXPECT_EQ(add(dir, { "a family", family, false }),
+        QStringList {
+            QStringLiteral("Please enter a word without the invisible character U+200D") });
+    EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "CAT", "DOG" }));
+}
+
 } // namespace
