@@ -1,7 +1,9 @@
 // judgeGuess over any word and any sequence of entry texts. Each outcome must be one of the
 // shapes the rules allow, in their order, and agree with the state before and after: a refused
 // text changes nothing, a guess reveals exactly the positions that hold it or records one miss,
-// misses never pass ten, and a finished game ignores everything.
+// misses never pass ten, and a finished game ignores everything. The guess is upper-cased by the
+// rule of the text library, and any text, quoted in a message, shows no character raw that
+// would act on the message.
 //
 // Input: one byte w. With its top bit clear, the word is the next w % 19 bytes read as a record
 // of the words file would be (Windows-1252); with it set, the word is the next w % 16 UTF-16
@@ -133,18 +135,6 @@ void checkState(const GameState& state)
         FUZZ_CHECK(state.finished, QStringLiteral("ten misses and the game goes on"));
 }
 
-// The player's characters cover the text and never part the two halves of a surrogate pair.
-void checkCharacters(const QString& text)
-{
-    const QStringList parts = characters::split(text);
-    FUZZ_CHECK(parts.join(QString()) == text, fuzz::units(text));
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        FUZZ_CHECK(!(parts[i - 1].back().isHighSurrogate() && parts[i].front().isLowSurrogate()),
-            "a pair parted in " + fuzz::units(text));
-    }
-    FUZZ_CHECK(characters::count(text) == parts.size(), fuzz::units(text));
-}
-
 // The code points of a text, a lone surrogate standing for itself.
 std::vector<char32_t> codePoints(const QString& text)
 {
@@ -159,6 +149,42 @@ std::vector<char32_t> codePoints(const QString& text)
         }
     }
     return points;
+}
+
+// Text quoted in a message holds no character that acts on the message: each control or format
+// character and each direction change is written as "U+" and its hex digits; text without them
+// is shown as it is.
+void checkDisplay(const QString& text)
+{
+    const auto acts = [](char32_t c) {
+        const QChar::Category category = QChar::category(c);
+        return category == QChar::Other_Control || category == QChar::Other_Format || c == 0x061C
+            || (c >= 0x200E && c <= 0x200F) || (c >= 0x202A && c <= 0x202E)
+            || (c >= 0x2066 && c <= 0x2069);
+    };
+    const QString shown = characters::forDisplay(text);
+    bool any = false;
+    for (const char32_t c : codePoints(text))
+        any = any || acts(c);
+    for (const char32_t c : codePoints(shown))
+        FUZZ_CHECK(!acts(c), "shown raw: " + fuzz::units(text));
+    if (!any)
+        FUZZ_CHECK(shown == text, "changed: " + fuzz::units(text));
+    else
+        FUZZ_CHECK(shown.contains(QLatin1String("U+")), "not named: " + fuzz::units(text));
+}
+
+// The player's characters cover the text and never part the two halves of a surrogate pair.
+void checkCharacters(const QString& text)
+{
+    const QStringList parts = characters::split(text);
+    FUZZ_CHECK(parts.join(QString()) == text, fuzz::units(text));
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        FUZZ_CHECK(!(parts[i - 1].back().isHighSurrogate() && parts[i].front().isLowSurrogate()),
+            "a pair parted in " + fuzz::units(text));
+    }
+    FUZZ_CHECK(characters::count(text) == parts.size(), fuzz::units(text));
+    checkDisplay(text);
 }
 
 // The guess is the text upper-cased code point by code point: a mark and a lone surrogate stay
