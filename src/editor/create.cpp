@@ -76,7 +76,7 @@ void Create::Command3_Click()
         return;
     }
     // Refused before anything is asked or written, like the length: a word with a line break
-    // or another invisible character could never be guessed whole, the records hold
+    // or another invisible character cannot be typed as a guess, the records hold
     // Windows-1252 only, and a word is never stored with a character replaced.
     if (const std::optional<characters::UnfitCharacter> unfit
         = characters::firstUnfitCharacter(text)) {

@@ -64,7 +64,7 @@ std::optional<QList<Word>> readList(const QString& listPath)
         if (const std::optional<characters::UnfitCharacter> unfit
             = characters::firstUnfitCharacter(trimmed)) {
             const QString why = unfit->reason == characters::UnfitCharacter::Reason::Invisible
-                ? QStringLiteral("holds the invisible character %1, which no guess can match")
+                ? QStringLiteral("holds the invisible character %1, which a player cannot type")
                 : QStringLiteral("holds \"%1\", which the word list cannot store");
             fail(QStringLiteral("%1:%2: \"%3\" %4")
                      .arg(listPath)

@@ -41,7 +41,7 @@ struct UnfitCharacter {
 };
 
 // The first character of the text that a word may not hold: one holding a control or format
-// character, which no guess could ever match, or one that the words file cannot store once
+// character, which a player cannot type as a guess, or one that the words file cannot store once
 // upper-cased. Nothing when every character fits.
 std::optional<UnfitCharacter> firstUnfitCharacter(const QString& text);
 
