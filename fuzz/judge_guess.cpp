@@ -1,7 +1,9 @@
 // judgeGuess over any word and any sequence of entry texts. Each outcome must be one of the
 // shapes the rules allow, in their order, and agree with the state before and after: a refused
 // text changes nothing, a guess reveals exactly the positions that hold it or records one miss,
-// misses never pass ten, and a finished game ignores everything.
+// misses never pass ten, and a finished game ignores everything. The guess is upper-cased by the
+// rule of the text library, and any text, quoted in a message, shows no character raw that
+// would act on the message.
 //
 // Input: one byte w. With its top bit clear, the word is the next w % 19 bytes read as a record
 // of the words file would be (Windows-1252); with it set, the word is the next w % 16 UTF-16
@@ -17,6 +19,7 @@
 #include "text/windows1252.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -132,6 +135,45 @@ void checkState(const GameState& state)
         FUZZ_CHECK(state.finished, QStringLiteral("ten misses and the game goes on"));
 }
 
+// The code points of a text, a lone surrogate standing for itself.
+std::vector<char32_t> codePoints(const QString& text)
+{
+    std::vector<char32_t> points;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size()
+            && text.at(i + 1).isLowSurrogate()) {
+            points.push_back(QChar::surrogateToUcs4(text.at(i), text.at(i + 1)));
+            ++i;
+        } else {
+            points.push_back(text.at(i).unicode());
+        }
+    }
+    return points;
+}
+
+// Text quoted in a message holds no character that acts on the message: each control or format
+// character and each direction change is written as "U+" and its hex digits; text without them
+// is shown as it is.
+void checkDisplay(const QString& text)
+{
+    const auto acts = [](char32_t c) {
+        const QChar::Category category = QChar::category(c);
+        return category == QChar::Other_Control || category == QChar::Other_Format || c == 0x061C
+            || (c >= 0x200E && c <= 0x200F) || (c >= 0x202A && c <= 0x202E)
+            || (c >= 0x2066 && c <= 0x2069);
+    };
+    const QString shown = characters::forDisplay(text);
+    bool any = false;
+    for (const char32_t c : codePoints(text))
+        any = any || acts(c);
+    for (const char32_t c : codePoints(shown))
+        FUZZ_CHECK(!acts(c), "shown raw: " + fuzz::units(text));
+    if (!any)
+        FUZZ_CHECK(shown == text, "changed: " + fuzz::units(text));
+    else
+        FUZZ_CHECK(shown.contains(QLatin1String("U+")), "not named: " + fuzz::units(text));
+}
+
 // The player's characters cover the text and never part the two halves of a surrogate pair.
 void checkCharacters(const QString& text)
 {
@@ -142,6 +184,34 @@ void checkCharacters(const QString& text)
             "a pair parted in " + fuzz::units(text));
     }
     FUZZ_CHECK(characters::count(text) == parts.size(), fuzz::units(text));
+    checkDisplay(text);
+}
+
+// The guess is the text upper-cased code point by code point: a mark and a lone surrogate stay
+// as they are; any other code point becomes its simple upper case, unless the words file holds
+// the code point but not its upper case, and then it stays. So a character the list can store
+// is never turned into one it cannot.
+template <typename Context>
+void checkUpperCase(const QString& text, const QString& guess, const Context& context)
+{
+    const std::vector<char32_t> typed = codePoints(text);
+    const std::vector<char32_t> judged = codePoints(guess);
+    FUZZ_CHECK(typed.size() == judged.size(), "code points added or lost: " + context());
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        const char32_t t = typed[i];
+        const char32_t g = judged[i];
+        const bool lone = t >= 0xD800 && t <= 0xDFFF;
+        if (lone || QChar::isMark(t)) {
+            FUZZ_CHECK(g == t, "a mark or a lone surrogate changed: " + context());
+            continue;
+        }
+        const char32_t upper = QChar::toUpper(t);
+        const bool keep = windows1252::holds(t) && !windows1252::holds(upper);
+        FUZZ_CHECK(g == (keep ? t : upper), "not the upper case of the rule: " + context());
+        if (windows1252::holds(t))
+            FUZZ_CHECK(
+                windows1252::holds(g), "a storable character became unstorable: " + context());
+    }
 }
 
 bool isRefusedDigit(const QString& text)
@@ -183,7 +253,7 @@ void checkGuess(const GameState& before, const QString& text, const GuessOutcome
     const auto* entry = std::get_if<SetEntry>(&outcome[1]);
     FUZZ_CHECK(entry, context());
     const QString guess = entry->text;
-    FUZZ_CHECK(guess == characters::toUpperSimple(text), context());
+    checkUpperCase(text, guess, context);
     FUZZ_CHECK(characters::count(guess) == 1, "the guess is no longer one character: " + context());
 
     std::size_t at = 2;
@@ -246,7 +316,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t w = input.byte();
     const QString word
         = (w & 0x80) ? input.units(w % 16) : windows1252::decode(input.bytes(w % 19));
-    if (characters::count(word) > LetterBoxes)
+    if (characters::count(word) > characters::MaxPerWord)
         return 0;
 
     checkCharacters(word);

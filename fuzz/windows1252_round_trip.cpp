@@ -1,10 +1,11 @@
 // Windows-1252 both ways. Any bytes decode to one character each and encode back to the same
-// bytes. Any text (taken from the input as UTF-16 units, lone surrogates included) either
-// encodes to bytes that decode back to it, or is refused, and then holds a unit that no byte
-// decodes to.
+// bytes, and their upper case encodes too. Any text (taken from the input as UTF-16 units, lone
+// surrogates included) either encodes to bytes that decode back to it, or is refused, and then
+// holds a unit that no byte decodes to.
 
 #include "fuzz_support.h"
 
+#include "text/characters.h"
 #include "text/windows1252.h"
 
 #include <set>
@@ -23,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(decoded.size() == bytes.size(), fuzz::hex(bytes));
     const std::optional<QByteArray> again = windows1252::encode(decoded);
     FUZZ_CHECK(again && *again == bytes, fuzz::hex(bytes));
+    // Whatever the file holds, upper-cased as the editor and a guess upper-case it, can still be
+    // stored, one byte for each.
+    const std::optional<QByteArray> upper = windows1252::encode(characters::toUpperSimple(decoded));
+    FUZZ_CHECK(upper && upper->size() == bytes.size(), fuzz::hex(bytes));
 
     QString text;
     for (std::size_t i = 0; i + 1 < size; i += 2)

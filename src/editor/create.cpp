@@ -4,7 +4,6 @@
 #include "shell/screen_registry.h"
 #include "store/word_store.h"
 #include "text/characters.h"
-#include "text/windows1252.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -13,22 +12,6 @@
 
 #include <climits>
 #include <optional>
-
-namespace {
-
-constexpr qsizetype LongestWord = 9;
-
-// The first character of the text that the word list cannot hold once upper-cased, if any.
-std::optional<QString> unstorableCharacter(const QString& text)
-{
-    for (const QString& character : characters::split(text)) {
-        if (!windows1252::encode(characters::toUpperSimple(character)))
-            return character;
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 Create::Create(ScreenRegistry& registry, const WordStore& store)
     : Screen(registry, ScreenId::Editor, Kind::FullScreen)
@@ -84,7 +67,7 @@ void Create::Command3_Click()
     }
 
     const qsizetype length = characters::count(text);
-    if (length > LongestWord) {
+    if (length > characters::MaxPerWord) {
         registry().message(QStringLiteral("Please enter a word with less than 10 letters"));
         return;
     }
@@ -92,16 +75,23 @@ void Create::Command3_Click()
         registry().message(QStringLiteral("Please enter a word"));
         return;
     }
-    // Refused before anything is asked or written, like the length: the records hold
+    // Refused before anything is asked or written, like the length: a word with a line break
+    // or another invisible character cannot be typed as a guess, the records hold
     // Windows-1252 only, and a word is never stored with a character replaced.
-    if (const std::optional<QString> character = unstorableCharacter(text)) {
-        registry().message(
-            QStringLiteral("Please enter a word without \"%1\": the word list cannot store it")
-                .arg(*character));
+    if (const std::optional<characters::UnfitCharacter> unfit
+        = characters::firstUnfitCharacter(text)) {
+        registry().message(unfit->reason == characters::UnfitCharacter::Reason::Invisible
+                ? QStringLiteral("Please enter a word without the invisible character %1")
+                      .arg(unfit->shown)
+                : QStringLiteral(
+                    "Please enter a word without \"%1\": the word list cannot store it")
+                      .arg(unfit->shown));
         return;
     }
 
-    if (registry().confirm(QStringLiteral("Are you sure you want to add ") + text) != Answer::Yes)
+    if (registry().confirm(
+            QStringLiteral("Are you sure you want to add ") + characters::forDisplay(text))
+        != Answer::Yes)
         return;
 
     Result<int> n = count.value().readNumber();

@@ -108,6 +108,8 @@ GuessOutcome judgeGuess(GameState& state, const QString& text)
 
     GuessOutcome outcome;
     outcome.push_back(effect::SetEndWord { QStringLiteral("LOSE") });
+    // The upper case the editor stores words in, so every letter of a stored word can be
+    // guessed. A character the word list cannot hold is upper-cased all the same and judged.
     const QString guess = characters::toUpperSimple(text);
     outcome.push_back(effect::SetEntry { guess });
 

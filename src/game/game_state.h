@@ -2,6 +2,7 @@
 
 #include "game/random_source.h"
 #include "store/result.h"
+#include "text/characters.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,8 @@ class WordStore;
 // The parts of the figure, in the order in which misses show them; the tenth miss is the loss.
 enum class FigurePart { Head, Neck, LeftArm, RightArm, Body, LeftLeg, RightLeg, LeftEye, RightEye };
 
-inline constexpr int LetterBoxes = 9;
+// One box for each character of the longest word.
+inline constexpr int LetterBoxes = characters::MaxPerWord;
 inline constexpr int MissBoxes = 10;
 inline constexpr int FigureParts = 9;
 

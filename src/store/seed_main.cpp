@@ -7,7 +7,7 @@
 // guessed. Prints nothing on success.
 
 #include "store/word_store.h"
-#include "text/windows1252.h"
+#include "text/characters.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,9 +18,6 @@
 #include <optional>
 
 namespace {
-
-// The game shows at most nine letter boxes.
-constexpr int MaxWordCharacters = 9;
 
 void fail(const QString& text) { std::fprintf(stderr, "wordrop-seed: %s\n", qUtf8Printable(text)); }
 
@@ -50,26 +47,32 @@ std::optional<QList<Word>> readList(const QString& listPath)
         const QString trimmed = lines[i].trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
             continue;
-        const QString word = trimmed.toUpper();
-        const qsizetype characters = word.toUcs4().size();
-        if (characters > MaxWordCharacters) {
+        // Counted, judged and upper-cased as the word editor does, so the two accept the same
+        // words and store them alike.
+        const qsizetype length = characters::count(trimmed);
+        if (length > characters::MaxPerWord) {
             fail(QStringLiteral("%1:%2: \"%3\" has %4 characters; a word has at most %5")
                      .arg(listPath)
                      .arg(line)
-                     .arg(word)
-                     .arg(characters)
-                     .arg(MaxWordCharacters));
+                     .arg(characters::forDisplay(trimmed))
+                     .arg(length)
+                     .arg(characters::MaxPerWord));
             return std::nullopt;
         }
         // Checked here as well as by the store, so that a bad word stops the tool before it
         // has written anything.
-        if (!windows1252::encode(word)) {
-            fail(QStringLiteral("%1:%2: \"%3\" has a character that the word list cannot store")
+        if (const std::optional<characters::UnfitCharacter> unfit
+            = characters::firstUnfitCharacter(trimmed)) {
+            const QString why = unfit->reason == characters::UnfitCharacter::Reason::Invisible
+                ? QStringLiteral("holds the invisible character %1, which a player cannot type")
+                : QStringLiteral("holds \"%1\", which the word list cannot store");
+            fail(QStringLiteral("%1:%2: \"%3\" %4")
                      .arg(listPath)
                      .arg(line)
-                     .arg(word));
+                     .arg(characters::forDisplay(trimmed), why.arg(unfit->shown)));
             return std::nullopt;
         }
+        const QString word = characters::toUpperSimple(trimmed);
         words.append({ line, word });
     }
     if (words.isEmpty()) {

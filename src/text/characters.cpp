@@ -1,10 +1,57 @@
 #include "text/characters.h"
 
+#include "text/windows1252.h"
+
 #include <QChar>
 #include <QStringView>
 #include <QTextBoundaryFinder>
 
 namespace characters {
+
+namespace {
+
+    char32_t upperCase(char32_t codePoint)
+    {
+        // The one mark with an upper case, U+0345 (the Greek ypogegrammeni), would become a
+        // capital iota that stands as a character of its own.
+        if (QChar::isMark(codePoint))
+            return codePoint;
+        const char32_t upper = QChar::toUpper(codePoint);
+        if (!windows1252::holds(upper) && windows1252::holds(codePoint))
+            return codePoint;
+        return upper;
+    }
+
+    // These change the direction of the text that follows them. All are format characters in
+    // today's Unicode; they are named here as well so that a message never depends on that.
+    bool changesDirection(char32_t codePoint)
+    {
+        return codePoint == 0x061C || (codePoint >= 0x200E && codePoint <= 0x200F)
+            || (codePoint >= 0x202A && codePoint <= 0x202E)
+            || (codePoint >= 0x2066 && codePoint <= 0x2069);
+    }
+
+    QString codePointName(char32_t codePoint)
+    {
+        return QString::asprintf("U+%04X", unsigned(codePoint));
+    }
+
+    // Calls visit(codePoint, start, length) for each code point of the text, in order; a lone
+    // surrogate counts as a code point of its own.
+    template <typename Visit> void forEachCodePoint(const QString& text, Visit visit)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar unit = text.at(i);
+            if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                visit(QChar::surrogateToUcs4(unit, text.at(i + 1)), i, 2);
+                ++i;
+            } else {
+                visit(char32_t(unit.unicode()), i, 1);
+            }
+        }
+    }
+
+} // namespace
 
 QStringList split(const QString& text)
 {
@@ -30,23 +77,51 @@ QString toUpperSimple(const QString& text)
 {
     // Mapping code point by code point keeps a surrogate pair whole, and the simple mapping
     // never turns one character into two as QString::toUpper turns "ß" into "SS". A lone
-    // surrogate has no case and is kept as it is. So is a combining mark: the one mark with an
-    // upper case, U+0345 (the Greek ypogegrammeni), would become a capital iota that stands as
-    // a character of its own.
+    // surrogate has no case and is kept as it is.
     QString result;
     result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar unit = text.at(i);
-        if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            const char32_t codePoint = QChar::surrogateToUcs4(unit, text.at(i + 1));
-            const char32_t upper = QChar::isMark(codePoint) ? codePoint : QChar::toUpper(codePoint);
-            result.append(QStringView(QChar::fromUcs4(upper)));
-            ++i;
-        } else {
-            result.append(unit.isMark() ? unit : unit.toUpper());
-        }
-    }
+    forEachCodePoint(text, [&](char32_t codePoint, qsizetype start, qsizetype length) {
+        if (length == 1 && QChar::isSurrogate(codePoint))
+            result.append(text.at(start));
+        else
+            result.append(QStringView(QChar::fromUcs4(upperCase(codePoint))));
+    });
     return result;
+}
+
+bool isInvisible(char32_t codePoint)
+{
+    const QChar::Category category = QChar::category(codePoint);
+    return category == QChar::Other_Control || category == QChar::Other_Format;
+}
+
+QString forDisplay(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    forEachCodePoint(text, [&](char32_t codePoint, qsizetype start, qsizetype length) {
+        if (isInvisible(codePoint) || changesDirection(codePoint))
+            shown.append(codePointName(codePoint));
+        else
+            shown.append(QStringView(text).mid(start, length));
+    });
+    return shown;
+}
+
+std::optional<UnfitCharacter> firstUnfitCharacter(const QString& text)
+{
+    for (const QString& character : split(text)) {
+        std::optional<char32_t> invisible;
+        forEachCodePoint(character, [&](char32_t codePoint, qsizetype, qsizetype) {
+            if (!invisible && isInvisible(codePoint))
+                invisible = codePoint;
+        });
+        if (invisible)
+            return UnfitCharacter { UnfitCharacter::Reason::Invisible, codePointName(*invisible) };
+        if (!windows1252::encode(toUpperSimple(character)))
+            return UnfitCharacter { UnfitCharacter::Reason::Unstorable, forDisplay(character) };
+    }
+    return std::nullopt;
 }
 
 } // namespace characters

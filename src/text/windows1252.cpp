@@ -37,6 +37,8 @@ namespace {
 
 } // namespace
 
+bool holds(char32_t codePoint) { return codePoint <= 0xFFFF && byteOf(char16_t(codePoint)); }
+
 QString decode(const QByteArray& bytes)
 {
     QString text;

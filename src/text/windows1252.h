@@ -12,6 +12,9 @@ namespace windows1252 {
 
 QString decode(const QByteArray& bytes);
 
+// Whether the code point has a byte of its own.
+bool holds(char32_t codePoint);
+
 // The bytes of the text, or nothing when a character has no byte of its own.
 std::optional<QByteArray> encode(const QString& text);
 

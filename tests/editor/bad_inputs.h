@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 // Sends the text as one key press carrying it, the way an input method or a paste of a single
 // character arrives; QTest::keyClicks would squeeze it through Latin-1.
 inline void press(QWidget* box, const QString& text)
@@ -33,7 +35,22 @@ inline const Input BadInputs[] = {
     { "an emoji", Emoji, false },
     { "a letter with a combining accent", QStringLiteral("e\u0301"), false },
     { "a very long paste", QString(100000, QChar(u'q')), true },
+    { "nine line breaks pasted", QStringLiteral("\r\n").repeated(9), true },
+    { "a tab pasted in a word", QStringLiteral("do\tg"), true },
+    { "a zero-width space in a word", QStringLiteral("a\u200Bb"), false },
+    { "a direction override in a word", QStringLiteral("ab\u202Ecd"), false },
 };
+
+// The row of that name; there is always one.
+inline const Input& badInput(const char* name)
+{
+    for (const Input& input : BadInputs) {
+        if (QLatin1String(input.name) == QLatin1String(name))
+            return input;
+    }
+    ADD_FAILURE() << "no bad input named " << name;
+    return BadInputs[0];
+}
 
 inline void enter(QLineEdit* box, const Input& input)
 {

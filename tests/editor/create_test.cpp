@@ -249,8 +249,9 @@ TEST_F(CreateTest, UpperCasesCharacterByCharacterIntoTheCodePage)
         { QStringLiteral("élan"), QStringLiteral("ÉLAN"), "\xC9LAN" },
         { QStringLiteral("œuvre"), QStringLiteral("ŒUVRE"), "\x8CUVRE" },
         { QStringLiteral("ÿ"), QStringLiteral("Ÿ"), "\x9F" },
-        // The code page holds the micro sign but not the Greek capital it upper-cases to.
-        { QStringLiteral("µm"), {}, {} },
+        // The code page holds the micro sign but not the Greek capital mu: it is kept.
+        { QStringLiteral("µm"), QStringLiteral("µM"), "\xB5M" },
+        { QStringLiteral("łza"), {}, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

@@ -59,6 +59,8 @@ TEST(GameBadInput, EveryEntryGetsTheRulesAnswerAndTheGameGoesOn)
         { "an accented letter of the word", How::Typed, "é", {}, { "É", "", "É", "" }, "" },
         { "an accented letter pasted", How::Pasted, "é", {}, { "É", "", "É", "" }, "" },
         { "a letter outside Windows-1252", How::Typed, "ł", {}, none, "Ł" },
+        // Its capital, the Greek mu, is outside Windows-1252; the sign itself is not.
+        { "a micro sign", How::Typed, "µ", {}, none, "µ" },
         { "an emoji", How::Typed, "\U0001F600", {}, none, "\U0001F600" },
         { "an emoji pasted", How::Pasted, "\U0001F600", {}, none, "\U0001F600" },
         { "a letter beyond U+FFFF", How::Typed, "\U0001D538", {}, none, "\U0001D538" },
