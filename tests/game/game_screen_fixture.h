@@ -75,7 +75,7 @@ public:
     QString missed(int k) const { return control<QLabel>(QStringLiteral("box%1").arg(k))->text(); }
 
     WorkDir dir;
-    WordStore store;
+    WordStore store = WordStore::inWorkingDirectory();
     NoonClock clock;
     ScriptedRandom random;
     TestRegistry t;
