@@ -353,8 +353,8 @@ Result<FileHandle> WordStore::openRegular(
 {
     const QString path = shownPath(name);
     if (!m_folder.isOpen())
-        return fileError(name, path, QStringLiteral("could not be opened: its folder could not"),
-            m_folderFailure);
+        return fileError(name, path,
+            QStringLiteral("could not be opened: its folder could not be opened"), m_folderFailure);
 
     // No look at the name before the open: what is opened is what is checked. O_NONBLOCK keeps
     // a pipe put in place of the file from holding the program up before it is refused.

@@ -606,3 +606,28 @@ TEST(Seed, RefusesAWrongCommandLine)
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.errors.contains("usage"));
 }
+
+// A folder that could not be opened: every operation says so, naming the file it wanted.
+TEST(WordStore, AFolderThatCouldNotBeOpenedFailsEveryOperation)
+{
+    const WordStore store(
+        FileHandle(), QStringLiteral("/home/player/list"), QStringLiteral("Permission denied"));
+    const QString count
+        = "The word list count file \"/home/player/list/stat.dat\" could not be %1: "
+          "its folder could not be opened (Permission denied).";
+    const QString words = "The word list file \"/home/player/list/words.txt\" could not be opened: "
+                          "its folder could not be opened (Permission denied).";
+
+    Result<CountFile> opened = store.openCount();
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().text, count.arg("opened"));
+    Result<WordsFile> wordsFile = store.openWords();
+    ASSERT_FALSE(wordsFile);
+    EXPECT_EQ(wordsFile.error().text, words);
+    Result<Addition> addition = store.beginAddition();
+    ASSERT_FALSE(addition);
+    EXPECT_EQ(addition.error().text, count.arg("opened"));
+    Result<GameWord> game = store.readGameWord([](int n) { return n; });
+    ASSERT_FALSE(game);
+    EXPECT_EQ(game.error().text, count.arg("opened"));
+}
