@@ -309,9 +309,9 @@ Status Addition::append(int n, const QString& word)
     m_store->removeLeftovers(m_countStatus);
     // The record goes to the disk before the count names it: a failure between the two leaves
     // the old list whole, with an unread record after its end.
-    if (const Status written = m_words.writeWord(n, word); !written)
+    if (Status written = m_words.writeWord(n, word); !written)
         return written;
-    if (const Status counted = m_store->replaceCount(n, &m_countStatus); !counted)
+    if (Status counted = m_store->replaceCount(n, &m_countStatus); !counted)
         return counted;
     m_n = n;
     return {};
@@ -341,7 +341,7 @@ WordStore::WordStore(FileHandle folder, QString shownFolder, QString folderFailu
 
 QString WordStore::shownPath(const char* fileName) const
 {
-    const QString name = QString::fromLatin1(fileName);
+    QString name = QString::fromLatin1(fileName);
     if (m_shownFolder.isEmpty())
         return name;
     return m_shownFolder.endsWith(QLatin1Char('/')) ? m_shownFolder + name
