@@ -39,7 +39,7 @@ void addWord(benchmark::State& state)
     AgreeingDialogs dialogs;
     std::optional<int> exitStatus;
     ScreenRegistry registry(dialogs, [&](int status) { exitStatus = status; });
-    WordStore store;
+    WordStore store = WordStore::inWorkingDirectory();
     addEditorScreens(registry, store,
         { dir + QStringLiteral("/user.conf"), dir + QStringLiteral("/system.conf"), {} });
     registry.show(ScreenId::Editor);

@@ -22,7 +22,7 @@ void startGame(benchmark::State& state)
         state.SkipWithError("could not write the word list");
         return;
     }
-    const WordStore store;
+    const WordStore store = WordStore::inWorkingDirectory();
     const SystemClock clock;
     MersenneRandom random;
     for (auto _ : state) {

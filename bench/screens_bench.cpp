@@ -65,7 +65,7 @@ struct Program {
     AgreeingDialogs dialogs;
     std::optional<int> exitStatus;
     ScreenRegistry registry;
-    WordStore store;
+    WordStore store = WordStore::inWorkingDirectory();
     SystemClock clock;
     MersenneRandom random;
 };

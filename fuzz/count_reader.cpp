@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     fuzz::writeFile(WordStore::CountFileName, bytes);
 
-    const WordStore store;
+    const WordStore store = WordStore::inWorkingDirectory();
     const Reading expected = firstNumber(std::string_view(bytes.constData(), bytes.size()));
     {
         Result<CountFile> file = store.openCount();

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::enterWorkDir();
     fuzz::writeFile(WordStore::WordsFileName, original);
-    const WordStore store;
+    const WordStore store = WordStore::inWorkingDirectory();
 
     QByteArray expectedFile = original;
     Result<WordsFile> words = store.openWords();

@@ -24,7 +24,7 @@ int main(int argc, char** argv)
 
     MessageBoxDialogs dialogs;
     ScreenRegistry registry(dialogs, [](int status) { QCoreApplication::exit(status); });
-    WordStore store;
+    WordStore store = WordStore::inWorkingDirectory();
     SystemClock clock;
     MersenneRandom random;
 

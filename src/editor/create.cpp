@@ -50,19 +50,21 @@ Create::Create(ScreenRegistry& registry, const WordStore& store)
 void Create::Command3_Click()
 {
     const QString text = m_addword->text();
-    // On every way out the box is emptied, and both files close as their handles go.
-    const auto emptyBox = qScopeGuard([this] { m_addword->clear(); });
+    // On every way out but one the box is emptied, and both files close as the addition goes.
+    auto emptyBox = qScopeGuard([this] { m_addword->clear(); });
 
     // Both files are opened before the text is looked at, so a missing count file fails
     // whatever was typed.
-    Result<CountFile> count = m_store.openCount();
-    if (!count) {
-        registry().fail(count.error().text);
-        return;
-    }
-    Result<WordsFile> words = m_store.openWords();
-    if (!words) {
-        registry().fail(words.error().text);
+    Result<Addition> addition = m_store.beginAddition();
+    if (!addition) {
+        // Another copy of the program is adding to the same list: the word stays in the box,
+        // for the player to try again.
+        if (addition.error().busy) {
+            emptyBox.dismiss();
+            registry().message(addition.error().text);
+            return;
+        }
+        registry().fail(addition.error().text);
         return;
     }
 
@@ -94,12 +96,11 @@ void Create::Command3_Click()
         != Answer::Yes)
         return;
 
-    Result<int> n = count.value().readNumber();
+    const Result<int> n = addition.value().count();
     if (!n) {
         registry().fail(n.error().text);
         return;
     }
-    count.value().close();
     registry().message(QString::number(n.value()));
 
     if (n.value() == INT_MAX) {
@@ -110,20 +111,13 @@ void Create::Command3_Click()
     }
     const int next = n.value() + 1;
     const QString word = characters::toUpperSimple(text);
-
-    // The record goes to the disk before the count names it: a failure between the two leaves
-    // the old list whole, with an unread record after its end.
-    if (const Status written = words.value().writeWord(next, word); !written) {
-        registry().fail(written.error().text);
-        return;
-    }
-    if (const Status counted = m_store.writeCount(next); !counted) {
-        registry().fail(counted.error().text);
+    if (const Status added = addition.value().append(next, word); !added) {
+        registry().fail(added.error().text);
         return;
     }
 
     registry().message(QStringLiteral("You just added ") + word);
-    words.value().close();
+    addition.value().close();
 }
 
 void Create::command2_Click()

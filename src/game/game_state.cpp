@@ -3,8 +3,6 @@
 #include "store/word_store.h"
 #include "text/characters.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 
 namespace {
@@ -12,11 +10,6 @@ namespace {
 constexpr FigurePart FigureOrder[FigureParts] = { FigurePart::Head, FigurePart::Neck,
     FigurePart::LeftArm, FigurePart::RightArm, FigurePart::Body, FigurePart::LeftLeg,
     FigurePart::RightLeg, FigurePart::LeftEye, FigurePart::RightEye };
-
-QString fullPath(const char* fileName)
-{
-    return QFileInfo(QString::fromLatin1(fileName)).absoluteFilePath();
-}
 
 bool isRefusedDigit(const QString& text)
 {
@@ -54,38 +47,20 @@ Result<GameState> startGame(const WordStore& store, const Clock& clock, RandomSo
 {
     random.seed(clock.secondsSinceMidnight());
 
-    Result<CountFile> countFile = store.openCount();
-    if (!countFile)
-        return countFile.error();
-    const Result<int> count = countFile.value().readNumber();
-    if (!count)
-        return count.error();
-    if (count.value() <= 0) {
-        return StoreError { QStringLiteral("The word list is empty: \"%1\" holds the count %2, so "
-                                           "there is no word to draw.")
-                                .arg(fullPath(WordStore::CountFileName))
-                                .arg(count.value()) };
-    }
-    const int index = drawIndex(count.value(), random.next53());
-    countFile.value().close();
+    Result<GameWord> drawn
+        = store.readGameWord([&random](int count) { return drawIndex(count, random.next53()); });
+    if (!drawn)
+        return drawn.error();
 
-    Result<WordsFile> wordsFile = store.openWords();
-    if (!wordsFile)
-        return wordsFile.error();
-    Result<QString> word = wordsFile.value().readWord(index);
-    if (!word)
-        return word.error();
-    wordsFile.value().close();
-
-    const qsizetype length = characters::count(word.value());
+    const qsizetype length = characters::count(drawn.value().word);
     if (length > LetterBoxes) {
         return StoreError { QStringLiteral("Record %1 of the word list \"%2\" holds a word of %3 "
                                            "characters; the game can show at most nine.")
-                                .arg(index)
-                                .arg(fullPath(WordStore::WordsFileName))
+                                .arg(drawn.value().index)
+                                .arg(store.shownPath(WordStore::WordsFileName))
                                 .arg(length) };
     }
-    return GameState::forWord(word.value());
+    return GameState::forWord(drawn.value().word);
 }
 
 GuessOutcome judgeGuess(GameState& state, const QString& text)

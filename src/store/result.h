@@ -9,11 +9,13 @@
 // A failure of the word list, worded for the player: what went wrong and with which file.
 struct StoreError {
     QString text;
+    // Nothing failed: another Wordrop is adding a word to the same list, and the player may
+    // try again when it has finished.
+    bool busy = false;
 };
 
 // Either a value or the StoreError that kept it from being made.
-template <typename T>
-class [[nodiscard]] Result {
+template <typename T> class [[nodiscard]] Result {
 public:
     Result(T value)
         : m_state(std::move(value))

@@ -84,7 +84,7 @@ std::optional<QList<Word>> readList(const QString& listPath)
 
 bool writeList(const QString& listPath, const QList<Word>& words)
 {
-    const WordStore store;
+    const WordStore store = WordStore::inWorkingDirectory();
     // The list is built from scratch: records of an older list must not survive past the end.
     if (QFile::exists(QString::fromLatin1(WordStore::WordsFileName))
         && !QFile::remove(QString::fromLatin1(WordStore::WordsFileName))) {

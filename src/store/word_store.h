@@ -1,20 +1,28 @@
 #pragma once
 
+#include "store/file_handle.h"
 #include "store/result.h"
 
-#include <QFile>
 #include <QString>
 
 #include <functional>
-#include <memory>
+#include <optional>
+
+#include <sys/stat.h>
+
+class WordStore;
 
 // The points at which the store touches the disk while writing, so that tests can make one
-// of them fail as a full disk or a crash would.
+// of them fail as a full disk would, or end the process there as a crash would.
 enum class WriteStep {
     RecordWrite, // the bytes of a record, written in place in "words.txt"
-    RecordFlush, // pushing the record out to the disk
-    CountWrite, // the new digits of "stat.dat", written to its replacement
-    CountCommit, // the replacement taking the place of the old "stat.dat"
+    RecordSync, // pushing the record out to the disk
+    CountCreate, // making the new count's temporary file in the folder
+    CountOwner, // giving it the owner, group and mode of the old "stat.dat"
+    CountWrite, // the new digits, written to the temporary file
+    CountSync, // pushing the temporary file out to the disk
+    CountCommit, // renaming it over the old "stat.dat"
+    FolderSync, // pushing the folder out to the disk, so that the new name stays
 };
 
 // Returns true to make that step fail. A failing RecordWrite writes part of the record first.
@@ -23,28 +31,22 @@ using WriteFaultHook = std::function<bool(WriteStep)>;
 // The read handle on the count file "stat.dat". Closes itself when it goes out of scope.
 class CountFile {
 public:
-    CountFile(CountFile&&) noexcept = default;
-    CountFile& operator=(CountFile&&) noexcept = default;
-    ~CountFile();
-
     // The first number of the file: leading blanks skipped, then decimal digits that end at a
     // comma, a blank, CR, LF or the end of the file. Anything else means the file holds no number.
     Result<int> readNumber();
-    void close();
+    void close() { m_file.reset(); }
 
 private:
     friend class WordStore;
-    explicit CountFile(std::unique_ptr<QFile> file);
-    std::unique_ptr<QFile> m_file;
+    friend class Addition;
+    CountFile(FileHandle file, QString shownPath);
+    FileHandle m_file;
+    QString m_shownPath;
 };
 
 // The read-write handle on the words file "words.txt": records of 20 bytes, numbered from 1.
 class WordsFile {
 public:
-    WordsFile(WordsFile&&) noexcept = default;
-    WordsFile& operator=(WordsFile&&) noexcept = default;
-    ~WordsFile();
-
     static constexpr int RecordSize = 20;
     static constexpr int MaxWordBytes = 18;
 
@@ -52,34 +54,96 @@ public:
     // Writes the whole record n (length, word, zero padding) and pushes it to the disk.
     // Refuses, writing nothing, a text that Windows-1252 cannot hold or that needs over 18 bytes.
     Status writeWord(int n, const QString& text);
+    void close() { m_file.reset(); }
+
+private:
+    friend class WordStore;
+    friend class Addition;
+    WordsFile(FileHandle file, QString shownPath, WriteFaultHook faults);
+    // The file is open and n names a record (records are numbered from 1).
+    Status recordCanBeUsed(int n) const;
+    FileHandle m_file;
+    QString m_shownPath;
+    WriteFaultHook m_faults;
+};
+
+// One addition of a word to the list, from the click on "Add Word" to the end of that action.
+// It holds both files, and an exclusive lock on "words.txt" that keeps every other Wordrop from
+// adding to the same list until the addition is closed. The store must outlive it.
+class Addition {
+public:
+    // The number of words in the list, read once the lock is held; closes the count file.
+    // Fails, as damage, when "words.txt" does not hold every record the count names.
+    Result<int> count();
+    // Writes record n (which must be the one after the count's last), pushes it to the disk,
+    // then replaces "stat.dat" with the count n. On any failure the list stays the old one.
+    Status append(int n, const QString& word);
+    // Lets go of both files and the lock.
     void close();
 
 private:
     friend class WordStore;
-    WordsFile(std::unique_ptr<QFile> file, WriteFaultHook faults);
-    // The file is open and n names a record (records are numbered from 1).
-    Status recordCanBeUsed(int n, const QString& path) const;
-    std::unique_ptr<QFile> m_file;
-    WriteFaultHook m_faults;
+    Addition(const WordStore& store, CountFile count, struct stat countStatus, WordsFile words);
+    const WordStore* m_store;
+    CountFile m_count;
+    struct stat m_countStatus;
+    WordsFile m_words;
+    std::optional<int> m_n; // the count, once read
 };
 
-// The only code that knows the bytes of the word list. Both files are named relative to the
-// process's working directory each time they are opened; nothing is cached.
+// The word a new game draws: its record number and its text.
+struct GameWord {
+    int index;
+    QString word;
+};
+
+// The only code that knows the bytes of the word list. The store is given its folder once, as
+// an open handle, and opens both files relative to that handle each time, never through a path
+// built from the folder's name; nothing is cached. Only regular files are read or written:
+// a symbolic link, a pipe or a device in place of a file is refused.
 class WordStore {
 public:
     static constexpr const char* CountFileName = "stat.dat";
     static constexpr const char* WordsFileName = "words.txt";
 
-    // Fails when "stat.dat" does not exist or cannot be read.
+    // The list in the process's working directory as it is now.
+    static WordStore inWorkingDirectory();
+    // The list in an open folder; shownFolder is how messages name it.
+    WordStore(FileHandle folder, QString shownFolder, QString folderFailure = {});
+
+    // How messages name one of the files: the full path of the folder and the name.
+    QString shownPath(const char* fileName) const;
+
+    // Fails when "stat.dat" does not exist or is not a regular file.
     Result<CountFile> openCount() const;
     // Replaces "stat.dat" whole with the digits of n and CR LF; the old file stays as it was
-    // until the new one is complete.
+    // until the new one is complete, and the new one keeps the old one's owner and mode.
     Status writeCount(int n) const;
     // Opens "words.txt" for reading and writing, creating an empty file when there is none.
     Result<WordsFile> openWords() const;
 
+    // What starting a game reads: the count, then, with the count file still open, the record
+    // that draw(count) names; then the words file. Fails on an empty list.
+    Result<GameWord> readGameWord(const std::function<int(int count)>& draw) const;
+
+    // Opens both files for an addition and takes the list's lock. When another Wordrop holds
+    // it, fails with an error marked busy and opens nothing.
+    Result<Addition> beginAddition() const;
+
     void setWriteFaultHook(WriteFaultHook hook) { m_faults = std::move(hook); }
 
 private:
+    friend class Addition;
+    // Opens a file of the folder, refusing anything but a regular file. missing tells whether
+    // a failure was the file's absence.
+    Result<FileHandle> openRegular(
+        const char* name, int flags, struct stat* status, bool* missing = nullptr) const;
+    Status replaceCount(int n, const struct stat* old) const;
+    void removeLeftovers(const struct stat& count) const;
+    bool fails(WriteStep step) const { return m_faults && m_faults(step); }
+
+    FileHandle m_folder;
+    QString m_shownFolder;
+    QString m_folderFailure; // why the folder could not be opened, if it could not
     WriteFaultHook m_faults;
 };

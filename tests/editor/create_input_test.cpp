@@ -7,6 +7,9 @@
 #include "game/game_state.h"
 #include "scripted_dialogs.h"
 #include "store/word_store.h"
+#include "support/blank_screen.h"
+#include "support/draw_doubles.h"
+#include "support/print_qstring.h"
 #include "work_dir.h"
 
 #include <QLineEdit>
@@ -17,28 +20,9 @@
 
 #include <ostream>
 
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
-class BlankScreen final : public Screen {
-public:
-    using Screen::Screen;
-};
-
-class FirstRecord final : public RandomSource {
-public:
-    void seed(double) override { }
-    std::uint64_t next53() override { return 0; }
-};
-
-class Noon final : public Clock {
-public:
-    double secondsSinceMidnight() const override { return 43200; }
-};
+using doubles::BlankScreen;
 
 class CreateInputTest : public testing::Test {
 protected:
@@ -73,7 +57,7 @@ protected:
     }
 
     TestRegistry t;
-    WordStore store;
+    WordStore store = WordStore::inWorkingDirectory();
     QLineEdit* addword = nullptr;
     QPushButton* addButton = nullptr;
 };
@@ -122,8 +106,8 @@ TEST_F(CreateInputTest, UpperCaseKeepsEveryCharacterTheListCanStoreInTheEditorAn
         GameState game = GameState::forWord(refused ? QStringLiteral("CAT") : c.upper);
         if (!refused) {
             dir.writeList({ c.stored });
-            FirstRecord random;
-            const Result<GameState> drawn = startGame(store, Noon(), random);
+            doubles::ScriptedRandom random(0); // the first record
+            const Result<GameState> drawn = startGame(store, doubles::FixedClock(), random);
             ASSERT_TRUE(drawn.ok()) << drawn.error().text.toStdString();
             EXPECT_EQ(drawn.value().word, c.upper);
             game = drawn.value();

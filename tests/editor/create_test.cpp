@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 namespace {
 
@@ -91,7 +92,7 @@ protected:
 
     WorkDir dir;
     TestRegistry t;
-    WordStore store;
+    WordStore store = WordStore::inWorkingDirectory();
     Screen* screen = nullptr;
     QLineEdit* addword = nullptr;
     QPushButton* addButton = nullptr;
@@ -173,6 +174,7 @@ TEST_F(CreateTest, DecliningWritesNothingAndTheNextAdditionWorks)
     for (Answer answer : { Answer::No, Answer::Cancel }) {
         SCOPED_TRACE(int(answer));
         WorkDir fresh;
+        store = WordStore::inWorkingDirectory();
         fresh.writeList(TwelveWords);
         const QByteArray words = fresh.read(QStringLiteral("words.txt"));
         t.dialogs.texts.clear();
@@ -222,6 +224,7 @@ TEST_F(CreateTest, LengthIsJudgedInCharactersAndRefusedWordsWriteNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WorkDir fresh;
+        store = WordStore::inWorkingDirectory();
         fresh.writeList(TwelveWords);
         t.dialogs.texts.clear();
 
@@ -256,6 +259,7 @@ TEST_F(CreateTest, UpperCasesCharacterByCharacterIntoTheCodePage)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         WorkDir fresh;
+        store = WordStore::inWorkingDirectory();
         fresh.writeList(TwelveWords);
         const QByteArray words = fresh.read(QStringLiteral("words.txt"));
         t.dialogs.texts.clear();
@@ -331,29 +335,153 @@ TEST_F(CreateTest, CountFileWithoutANumberFailsAndWritesNothing)
     EXPECT_EQ(dir.read(QStringLiteral("words.txt")), WorkDir::records(TwelveWords));
 }
 
+TEST_F(CreateTest, ACountTheWordsFileCannotBackIsDamageAndWritesNothing)
+{
+    dir.write(QStringLiteral("stat.dat"), "2147483646\r\n");
+    dir.write(QStringLiteral("words.txt"), WorkDir::records(TwelveWords));
+    add(QStringLiteral("dog"));
+    EXPECT_EQ(t.dialogs.texts,
+        QStringList({ QStringLiteral("Are you sure you want to add dog"),
+            QStringLiteral("The word list is damaged: \"%1\" counts 2147483646 words, but \"%2\" "
+                           "does not hold them all.")
+                .arg(dir.filePath("stat.dat"), dir.filePath("words.txt")) }));
+    EXPECT_EQ(t.exitStatus, 1);
+    EXPECT_EQ(dir.read(QStringLiteral("stat.dat")), QByteArray("2147483646\r\n"));
+    EXPECT_EQ(dir.read(QStringLiteral("words.txt")), WorkDir::records(TwelveWords));
+}
+
 TEST_F(CreateTest, FullCountCannotTakeAnotherWord)
 {
+    // A sparse words file whose last record is the 2147483647th.
+    const qint64 size = qint64(INT_MAX) * 20;
     dir.write(QStringLiteral("stat.dat"), "2147483647\r\n");
-    dir.write(QStringLiteral("words.txt"), {});
+    {
+        QFile words(dir.filePath(QStringLiteral("words.txt")));
+        ASSERT_TRUE(words.open(QIODevice::WriteOnly));
+        if (!words.resize(size - 20))
+            GTEST_SKIP() << "this file system holds no sparse file of 43 GB";
+        ASSERT_TRUE(words.seek(size - 20));
+        ASSERT_EQ(words.write(recordOf("LAST")), 20);
+    }
     add(QStringLiteral("dog"));
     ASSERT_EQ(t.dialogs.texts.size(), 3);
     EXPECT_EQ(t.dialogs.texts[1], QString::number(INT_MAX));
-    EXPECT_FALSE(t.dialogs.texts[2].startsWith(QStringLiteral("You just added")));
+    EXPECT_EQ(t.dialogs.texts[2],
+        QStringLiteral("The word list already holds 2147483647 words and cannot take another."));
     EXPECT_EQ(t.exitStatus, 1);
     EXPECT_EQ(dir.read(QStringLiteral("stat.dat")), QByteArray("2147483647\r\n"));
-    EXPECT_TRUE(dir.read(QStringLiteral("words.txt")).isEmpty());
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("words.txt"))).size(), size);
+}
+
+// Another copy of the program is adding a word to the same list: nothing is written, the word
+// stays in the box, and the same click works once the other has finished.
+TEST_F(CreateTest, AnotherAdditionInProgressRefusesAndKeepsTheWord)
+{
+    dir.writeList(TwelveWords);
+    const QByteArray words = dir.read(QStringLiteral("words.txt"));
+    const WordStore other = WordStore::inWorkingDirectory();
+    {
+        Result<Addition> holding = other.beginAddition();
+        ASSERT_TRUE(holding) << holding.error().text.toStdString();
+
+        add(QStringLiteral("dog"));
+        EXPECT_EQ(t.dialogs.texts,
+            QStringList { QStringLiteral("Another Wordrop is adding a word to this list. Please "
+                                         "try again when it has finished.") });
+        EXPECT_EQ(addword->text(), QStringLiteral("dog"));
+        EXPECT_FALSE(t.exitStatus);
+        EXPECT_EQ(dir.read(QStringLiteral("stat.dat")), QByteArray("12\r\n"));
+        EXPECT_EQ(dir.read(QStringLiteral("words.txt")), words);
+    }
+
+    t.dialogs.texts.clear();
+    QTest::mouseClick(addButton, Qt::LeftButton);
+    EXPECT_EQ(t.dialogs.texts,
+        QStringList({ QStringLiteral("Are you sure you want to add dog"), QStringLiteral("12"),
+            QStringLiteral("You just added DOG") }));
+    expectListAfterAdding(dir, TwelveWords, "DOG");
+    EXPECT_TRUE(addword->text().isEmpty());
+}
+
+// While one copy's confirmation box is up, another copy's addition is refused; after the
+// first adds its word, the second adds after it instead of over it.
+TEST_F(CreateTest, AnAdditionHeldAtItsConfirmationKeepsTheListForItself)
+{
+    dir.writeList(TwelveWords);
+    TestRegistry second;
+    const WordStore secondStore = WordStore::inWorkingDirectory();
+    registerScreens(second.registry, secondStore);
+    second.registry.show(ScreenId::Editor);
+    Screen* other = second.registry.screen(ScreenId::Editor);
+    auto* otherBox = other->findChild<QLineEdit*>(QStringLiteral("addword"));
+    auto* otherAdd = other->findChild<QPushButton*>(QStringLiteral("Command3"));
+    type(otherBox, QStringLiteral("owl"));
+
+    // This copy's boxes: the other copy clicks "Add Word" while the confirmation is up.
+    struct ClickingDialogs final : Dialogs {
+        std::function<void()> atConfirm;
+        QStringList texts;
+        void message(QWidget*, const QString& text) override { texts << text; }
+        Answer confirm(QWidget*, const QString& text) override
+        {
+            texts << text;
+            atConfirm();
+            return Answer::Yes;
+        }
+    } dialogs;
+    dialogs.atConfirm = [&] { QTest::mouseClick(otherAdd, Qt::LeftButton); };
+    std::optional<int> exitStatus;
+    ScreenRegistry registry(dialogs, [&](int status) { exitStatus = status; });
+    registerScreens(registry, store);
+    registry.show(ScreenId::Editor);
+    Screen* first = registry.screen(ScreenId::Editor);
+    type(first->findChild<QLineEdit*>(QStringLiteral("addword")), QStringLiteral("dog"));
+    QTest::mouseClick(first->findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
+
+    EXPECT_EQ(second.dialogs.texts,
+        QStringList { QStringLiteral("Another Wordrop is adding a word to this list. Please try "
+                                     "again when it has finished.") });
+    EXPECT_EQ(otherBox->text(), QStringLiteral("owl"));
+    EXPECT_EQ(dialogs.texts,
+        QStringList({ QStringLiteral("Are you sure you want to add dog"), QStringLiteral("12"),
+            QStringLiteral("You just added DOG") }));
+
+    second.dialogs.texts.clear();
+    QTest::mouseClick(otherAdd, Qt::LeftButton);
+    EXPECT_EQ(second.dialogs.texts,
+        QStringList({ QStringLiteral("Are you sure you want to add owl"), QStringLiteral("13"),
+            QStringLiteral("You just added OWL") }));
+    EXPECT_EQ(dir.read(QStringLiteral("stat.dat")), QByteArray("14\r\n"));
+    EXPECT_EQ(dir.read(QStringLiteral("words.txt")),
+        WorkDir::records(TwelveWords) + recordOf("DOG") + recordOf("OWL"));
+    EXPECT_FALSE(exitStatus);
+    EXPECT_FALSE(second.exitStatus);
 }
 
 // The record is written before the count, so a failure at any step leaves the old list:
 // its count, and every record it counts.
 TEST_F(CreateTest, FailingWriteEndsTheProgramAndKeepsTheOldList)
 {
-    for (WriteStep step : { WriteStep::RecordWrite, WriteStep::RecordFlush, WriteStep::CountWrite,
-             WriteStep::CountCommit }) {
+    const struct {
+        WriteStep step;
+        QByteArray countAfter;
+    } cases[] = {
+        { WriteStep::RecordWrite, "12\r\n" },
+        { WriteStep::RecordSync, "12\r\n" },
+        { WriteStep::CountCreate, "12\r\n" },
+        { WriteStep::CountOwner, "12\r\n" },
+        { WriteStep::CountWrite, "12\r\n" },
+        { WriteStep::CountSync, "12\r\n" },
+        { WriteStep::CountCommit, "12\r\n" },
+        // The new count is in place, but whether it stays after a power cut is not sure.
+        { WriteStep::FolderSync, "13\r\n" },
+    };
+    for (const auto& c : cases) {
+        const WriteStep step = c.step;
         SCOPED_TRACE(int(step));
         WorkDir fresh;
         fresh.writeList(TwelveWords);
-        WordStore failing;
+        WordStore failing = WordStore::inWorkingDirectory();
         failing.setWriteFaultHook([step](WriteStep at) { return at == step; });
         TestRegistry run;
         registerScreens(run.registry, failing);
@@ -368,22 +496,25 @@ TEST_F(CreateTest, FailingWriteEndsTheProgramAndKeepsTheOldList)
         EXPECT_EQ(run.dialogs.texts[1], QStringLiteral("12"));
         EXPECT_FALSE(run.dialogs.texts[2].startsWith(QStringLiteral("You just added")));
         EXPECT_EQ(run.exitStatus, 1);
-        EXPECT_EQ(fresh.read(QStringLiteral("stat.dat")), QByteArray("12\r\n"));
+        EXPECT_EQ(fresh.read(QStringLiteral("stat.dat")), c.countAfter);
         EXPECT_EQ(fresh.read(QStringLiteral("words.txt")).left(240), WorkDir::records(TwelveWords));
         EXPECT_TRUE(box->text().isEmpty());
 
-        // The next run of the program finds the old list whole, and adds to it as usual.
+        // The next run of the program finds the list whole, and adds to it as usual.
+        const bool counted = c.countAfter == "13\r\n";
         TestRegistry next;
-        registerScreens(next.registry, store);
+        const WordStore nextStore = WordStore::inWorkingDirectory();
+        registerScreens(next.registry, nextStore);
         next.registry.show(ScreenId::Editor);
         Screen* again = next.registry.screen(ScreenId::Editor);
         type(again->findChild<QLineEdit*>(QStringLiteral("addword")), QStringLiteral("dog"));
         QTest::mouseClick(
             again->findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
+        EXPECT_EQ(next.dialogs.texts.value(1), counted ? "13" : "12");
         EXPECT_EQ(next.dialogs.texts.value(2), QStringLiteral("You just added DOG"));
-        EXPECT_EQ(fresh.read(QStringLiteral("stat.dat")), QByteArray("13\r\n"));
+        EXPECT_EQ(fresh.read(QStringLiteral("stat.dat")), counted ? "14\r\n" : "13\r\n");
         EXPECT_EQ(fresh.read(QStringLiteral("words.txt")),
-            WorkDir::records(TwelveWords) + recordOf("DOG"));
+            WorkDir::records(TwelveWords) + recordOf("DOG") + (counted ? recordOf("DOG") : ""));
     }
 }
 
@@ -466,7 +597,7 @@ TEST(CreateWithMessageBoxes, WorkedExampleThroughTheRealBoxes)
     MessageBoxDialogs dialogs;
     std::optional<int> exitStatus;
     ScreenRegistry registry(dialogs, [&](int status) { exitStatus = status; });
-    WordStore store;
+    WordStore store = WordStore::inWorkingDirectory();
     registerScreens(registry, store);
     registry.show(ScreenId::Editor);
     Screen* screen = registry.screen(ScreenId::Editor);

@@ -361,7 +361,7 @@ TEST(EditorRoad, EditWordsPasswordEditorAndBack)
     const EditorPassword::Locations locations = locationsUnder(dir.path());
     writeSetting(locations.shipped.back(), knownHash());
     TestRegistry t;
-    WordStore store;
+    WordStore store = WordStore::inWorkingDirectory();
     t.registry.setFactory(ScreenId::Title,
         [](ScreenRegistry& registry) { return std::make_unique<Wordrop1>(registry); });
     addEditorScreens(t.registry, store, locations);
@@ -397,7 +397,7 @@ TEST(EditorRoad, EndEndsTheProgramWhileThePasswordWindowIsOpen)
 {
     WorkDir dir;
     TestRegistry t;
-    WordStore store;
+    WordStore store = WordStore::inWorkingDirectory();
     t.registry.setFactory(ScreenId::Title,
         [](ScreenRegistry& registry) { return std::make_unique<Wordrop1>(registry); });
     addEditorScreens(t.registry, store, locationsUnder(dir.path()));

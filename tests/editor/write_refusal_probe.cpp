@@ -95,7 +95,7 @@ int addWord(Refusal refusal, int argc, char** argv)
     layout::prepareApplication();
 
     TestRegistry t;
-    WordStore store;
+    WordStore store = WordStore::inWorkingDirectory();
     t.registry.setFactory(ScreenId::Editor,
         [&store](ScreenRegistry& screens) { return std::make_unique<Create>(screens, store); });
     t.registry.show(ScreenId::Editor);

@@ -14,12 +14,13 @@
 #include <ostream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // What stands at "stat.dat" or "words.txt".
 struct Entry {
-    enum Kind { Missing, Bytes, Folder, Pipe } kind;
+    enum Kind { Missing, Bytes, Folder, Pipe, Link } kind;
     QByteArray bytes;
 
     bool operator==(const Entry&) const = default;
@@ -29,6 +30,8 @@ Entry bytes(const QByteArray& data) { return { Entry::Bytes, data }; }
 const Entry Missing { Entry::Missing, {} };
 const Entry Folder { Entry::Folder, {} };
 const Entry Pipe { Entry::Pipe, {} };
+// A symbolic link to that target, which lies outside the folder unless it is a bare name.
+Entry link(const QByteArray& target) { return { Entry::Link, target }; }
 
 void put(const WorkDir& dir, const char* name, const Entry& entry)
 {
@@ -45,6 +48,9 @@ void put(const WorkDir& dir, const char* name, const Entry& entry)
     case Entry::Pipe:
         ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         break;
+    case Entry::Link:
+        ASSERT_EQ(::symlink(entry.bytes.constData(), QFile::encodeName(path).constData()), 0);
+        break;
     }
 }
 
@@ -57,6 +63,12 @@ Entry look(const WorkDir& dir, const char* name)
         return Folder;
     if (S_ISFIFO(status.st_mode))
         return Pipe;
+    if (S_ISLNK(status.st_mode)) {
+        char target[4096];
+        const ssize_t size
+            = ::readlink(QFile::encodeName(dir.filePath(name)).constData(), target, sizeof target);
+        return link(QByteArray(target, size < 0 ? 0 : int(size)));
+    }
     return bytes(dir.read(name));
 }
 
@@ -80,6 +92,8 @@ TEST(GameFaults, AWordListThatCannotBeReadIsReportedAndChangesNothing)
         std::optional<Entry> wordsAfter = {}; // when not as before
     };
     const QString noNumber = "The word list count file \"%1\" holds no number.";
+    const QString linkRefused
+        = "is a symbolic link; Wordrop reads and writes only regular files in its folder.";
     const Case cases[] = {
         { "no count file", Missing, bytes(Three),
             "The word list count file \"%1\" does not exist." },
@@ -123,6 +137,13 @@ TEST(GameFaults, AWordListThatCannotBeReadIsReportedAndChangesNothing)
             "The word list count file \"%1\" is not a regular file." },
         { "words.txt is a named pipe", bytes("3\r\n"), Pipe,
             "The word list file \"%2\" is not a regular file." },
+        // Only regular files in the folder itself: no link is followed, and none is made.
+        { "stat.dat is a link to a file outside the folder", link("/etc/hostname"), bytes(Three),
+            "The word list count file \"%1\" " + linkRefused },
+        { "words.txt is a dangling link out of the folder", bytes("3\r\n"),
+            link("/nonexistent-wordrop-words"), "The word list file \"%2\" " + linkRefused },
+        { "stat.dat is a link to itself", link("stat.dat"), bytes(Three),
+            "The word list count file \"%1\" " + linkRefused },
         // What reads well starts the game as usual.
         { "a count with words after it", bytes("3 words\r\n"), bytes(Three), {} },
         { "a count with blanks before and a comma after", bytes(" \t3,4\r\n"), bytes(Three), {} },
@@ -178,13 +199,14 @@ TEST(GameFaults, TheWorkingFolderRemovedUnderTheTitleScreenIsReported)
     ASSERT_TRUE(QDir(s.dir.path()).mkdir("list"));
     const QString list = s.dir.filePath("list");
     ASSERT_TRUE(QDir::setCurrent(list));
+    s.store = WordStore::inWorkingDirectory();
     s.dir.write("list/stat.dat", "3\r\n");
     s.dir.write("list/words.txt", Three);
     ASSERT_TRUE(QDir(list).removeRecursively());
 
     s.start();
-    EXPECT_EQ(
-        s.t.dialogs.texts, QStringList { "The word list count file \"stat.dat\" does not exist." });
+    EXPECT_EQ(s.t.dialogs.texts,
+        QStringList { "The word list count file \"" + list + "/stat.dat\" does not exist." });
     EXPECT_EQ(s.t.exitStatus, 1);
     EXPECT_FALSE(s.t.registry.isShown(ScreenId::Game));
     // Nothing was made anywhere else in its place.

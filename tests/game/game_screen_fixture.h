@@ -58,7 +58,7 @@ public:
     QString missed(int k) const { return control<QLabel>(QStringLiteral("box%1").arg(k))->text(); }
 
     WorkDir dir;
-    WordStore store;
+    WordStore store = WordStore::inWorkingDirectory();
     doubles::FixedClock clock { 43200.25 };
     // Draws the records it is told to, one per game; the last record once the script runs out.
     doubles::ScriptedRandom random;

@@ -311,11 +311,6 @@ using doubles::ScriptedRandom;
 constexpr std::uint64_t LargestK = doubles::LastDraw;
 constexpr double SomeTimeOfDay = 45296.789; // 12:34:56.789
 
-QString inWorkDir(const char* name)
-{
-    return QDir::current().absoluteFilePath(QString::fromLatin1(name));
-}
-
 TEST(StartGame, DrawsTheRecordThatTheDrawPointsAt)
 {
     const struct {
@@ -334,7 +329,8 @@ TEST(StartGame, DrawsTheRecordThatTheDrawPointsAt)
         work.writeList({ "CAT", "DOG", "EMU" });
         ScriptedRandom random(c.k);
 
-        Result<GameState> game = startGame(WordStore(), FixedClock(SomeTimeOfDay), random);
+        Result<GameState> game
+            = startGame(WordStore::inWorkingDirectory(), FixedClock(SomeTimeOfDay), random);
         ASSERT_TRUE(game.ok()) << game.error().text.toStdString();
         expectSameState(game.value(), GameState::forWord(c.word));
         EXPECT_EQ(random.seeds, std::vector<double> { SomeTimeOfDay });
@@ -347,7 +343,8 @@ TEST(StartGame, TakesAWordOfNineCharacters)
     WorkDir work;
     work.writeList({ "ABCDEFGHI" });
     ScriptedRandom random(LargestK);
-    Result<GameState> game = startGame(WordStore(), FixedClock(SomeTimeOfDay), random);
+    Result<GameState> game
+        = startGame(WordStore::inWorkingDirectory(), FixedClock(SomeTimeOfDay), random);
     ASSERT_TRUE(game.ok()) << game.error().text.toStdString();
     EXPECT_EQ(game.value().wordCharacters.size(), LetterBoxes);
 }
@@ -358,7 +355,7 @@ TEST(StartGame, DrawsWithTheSystemClockAndGenerator)
     work.writeList({ "CAT", "DOG" });
     SystemClock clock;
     MersenneRandom random;
-    Result<GameState> game = startGame(WordStore(), clock, random);
+    Result<GameState> game = startGame(WordStore::inWorkingDirectory(), clock, random);
     ASSERT_TRUE(game.ok()) << game.error().text.toStdString();
     EXPECT_TRUE(game.value().word == "CAT" || game.value().word == "DOG");
 }
@@ -368,7 +365,8 @@ TEST(StartGame, ReportsAWordListItCannotDrawFrom)
     struct Case {
         const char* name;
         std::function<void(const WorkDir&)> prepare;
-        std::function<QString()> expectedText; // the whole text, where the game words it
+        std::function<QString(const WorkDir&)>
+            expectedText; // the whole text, where the game words it
         const char* namedFile;
         std::vector<std::string> calls;
     };
@@ -383,10 +381,10 @@ TEST(StartGame, ReportsAWordListItCannotDrawFrom)
             },
             nullptr, WordStore::CountFileName, { "seed" } },
         { "a count of 0", [](const WorkDir& work) { work.writeList({}); },
-            [] {
+            [](const WorkDir& work) {
                 return QStringLiteral("The word list is empty: \"%1\" holds the count 0, so there "
                                       "is no word to draw.")
-                    .arg(inWorkDir(WordStore::CountFileName));
+                    .arg(work.filePath(WordStore::CountFileName));
             },
             WordStore::CountFileName, { "seed" } },
         { "a count beyond the last record",
@@ -399,10 +397,10 @@ TEST(StartGame, ReportsAWordListItCannotDrawFrom)
             [](const WorkDir& work) {
                 work.writeList({ "CAT", "ABCDEFGHIJ" });
             },
-            [] {
+            [](const WorkDir& work) {
                 return QStringLiteral("Record 2 of the word list \"%1\" holds a word of 10 "
                                       "characters; the game can show at most nine.")
-                    .arg(inWorkDir(WordStore::WordsFileName));
+                    .arg(work.filePath(WordStore::WordsFileName));
             },
             WordStore::WordsFileName, { "seed", "next53" } },
     };
@@ -412,12 +410,13 @@ TEST(StartGame, ReportsAWordListItCannotDrawFrom)
         c.prepare(work);
         ScriptedRandom random(LargestK);
 
-        Result<GameState> game = startGame(WordStore(), FixedClock(SomeTimeOfDay), random);
+        Result<GameState> game
+            = startGame(WordStore::inWorkingDirectory(), FixedClock(SomeTimeOfDay), random);
         ASSERT_FALSE(game.ok());
         const QString text = game.error().text;
-        EXPECT_TRUE(text.contains(inWorkDir(c.namedFile))) << text.toStdString();
+        EXPECT_TRUE(text.contains(work.filePath(c.namedFile))) << text.toStdString();
         if (c.expectedText) {
-            EXPECT_EQ(text, c.expectedText());
+            EXPECT_EQ(text, c.expectedText(work));
         }
         EXPECT_EQ(random.calls, c.calls);
     }

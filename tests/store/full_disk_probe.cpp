@@ -2,13 +2,14 @@
 //
 // Run by store_faults_test inside a mount namespace of its own (unshare --mount): mounts a small
 // tmpfs on MOUNT_POINT, copies the word list of LIST_DIR onto it, fills what is left of the disk
-// and then does what adding a word does (record N + 1, then the count N + 1), then what
+// and then adds a word through the store (record N + 1, then the count N + 1), then does what
 // starting a game does. Then it frees the space and adds the word again. It prints one line a
 // step, "STEP ok" or "STEP failed: TEXT", then each file of the disk as "FILE HEX"; the test
 // judges them. Exits 77 when this system does not let it mount.
 
 #include "game/game_state.h"
 #include "store/word_store.h"
+#include "support/draw_doubles.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -57,15 +58,6 @@ bool fill(const char* name)
 }
 
 // A fixed draw: the last record of the list.
-class Noon final : public Clock {
-public:
-    double secondsSinceMidnight() const override { return 43200; }
-};
-class LastRecord final : public RandomSource {
-public:
-    void seed(double) override { }
-    std::uint64_t next53() override { return (std::uint64_t(1) << 53) - 1; }
-};
 
 } // namespace
 
@@ -100,7 +92,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const WordStore store;
+    const WordStore store = WordStore::inWorkingDirectory();
     const int n = [&] {
         Result<CountFile> count = store.openCount();
         Result<int> number = count ? count.value().readNumber() : Result<int>(count.error());
@@ -108,24 +100,26 @@ int main(int argc, char** argv)
     }();
     std::printf("count %d\n", n);
 
-    auto addWord = [&](const char* recordStep, const char* countStep) {
-        Result<WordsFile> words = store.openWords();
-        if (!words) {
-            report(recordStep, words.error());
+    // As the editor does, through the store's addition: the record, then the count.
+    auto addWord = [&](const char* step) {
+        Result<Addition> addition = store.beginAddition();
+        if (!addition) {
+            report(step, addition.error());
             return;
         }
-        const Status record = words.value().writeWord(n + 1, QStringLiteral("FULL"));
-        report(recordStep, record);
-        // As the editor does: no count for a record that is not there.
-        if (record)
-            report(countStep, store.writeCount(n + 1));
+        const Result<int> count = addition.value().count();
+        if (!count) {
+            report(step, count.error());
+            return;
+        }
+        report(step, addition.value().append(count.value() + 1, QStringLiteral("FULL")));
     };
-    addWord("record", "count");
+    addWord("add");
     // The count's replacement on its own, as if the record had found room.
     report("count-alone", store.writeCount(n + 1));
 
-    Noon noon;
-    LastRecord last;
+    doubles::FixedClock noon;
+    doubles::ScriptedRandom last;
     Result<GameState> game = startGame(store, noon, last);
     if (game)
         std::printf("game ok: %s\n", qUtf8Printable(game.value().word));
@@ -143,6 +137,6 @@ int main(int argc, char** argv)
 
     // With room again, the same word goes in.
     ::unlink("filler");
-    addWord("record-with-room", "count-with-room");
+    addWord("add-with-room");
     return 0;
 }

@@ -13,12 +13,6 @@
 
 namespace {
 
-// The full path the store is expected to name in its reports.
-QString fullPath(const char* name)
-{
-    return QDir::currentPath() + QLatin1Char('/') + QLatin1String(name);
-}
-
 // One 20-byte record with any length field, the given word bytes and the rest filled with junk,
 // so that a reader that looks past the word is caught.
 QByteArray rawRecord(int lengthField, const QByteArray& word)
@@ -54,7 +48,7 @@ TEST(CountFile, ReadsTheCountBesideItsRecords)
     dir.writeList({ "CAT", "DOG", "APPLE" });
     ASSERT_EQ(dir.read("stat.dat"), QByteArray("3\r\n"));
 
-    WordStore store;
+    WordStore store = WordStore::inWorkingDirectory();
     Result<CountFile> count = store.openCount();
     ASSERT_TRUE(count) << count.error().text.toStdString();
     Result<int> n = count.value().readNumber();
@@ -102,7 +96,7 @@ TEST(CountFile, ReadsTheFirstNumberOrFails)
         WorkDir dir;
         dir.write("stat.dat", c.bytes);
 
-        WordStore store;
+        WordStore store = WordStore::inWorkingDirectory();
         Result<CountFile> count = store.openCount();
         ASSERT_TRUE(count) << count.error().text.toStdString();
         Result<int> n = count.value().readNumber();
@@ -113,7 +107,7 @@ TEST(CountFile, ReadsTheFirstNumberOrFails)
             ASSERT_FALSE(n) << "read " << n.value();
             EXPECT_EQ(n.error().text,
                 QStringLiteral("The word list count file \"%1\" %2")
-                    .arg(fullPath("stat.dat"), QLatin1String(c.failure)));
+                    .arg(dir.filePath("stat.dat"), QLatin1String(c.failure)));
         }
         EXPECT_EQ(dir.read("stat.dat"), c.bytes);
     }
@@ -122,12 +116,12 @@ TEST(CountFile, ReadsTheFirstNumberOrFails)
 TEST(CountFile, MissingFileFailsNamingItsFullPath)
 {
     WorkDir dir;
-    WordStore store;
+    WordStore store = WordStore::inWorkingDirectory();
     Result<CountFile> count = store.openCount();
     ASSERT_FALSE(count);
     EXPECT_EQ(count.error().text,
         QStringLiteral("The word list count file \"%1\" does not exist.")
-            .arg(fullPath("stat.dat")));
+            .arg(dir.filePath("stat.dat")));
     EXPECT_TRUE(count.error().text.contains(dir.path().section('/', -1)));
     EXPECT_FALSE(dir.exists("stat.dat"));
 }
@@ -136,17 +130,17 @@ TEST(CountFile, DirectoryInItsPlaceFails)
 {
     WorkDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir("stat.dat"));
-    WordStore store;
+    WordStore store = WordStore::inWorkingDirectory();
 
     Result<CountFile> count = store.openCount();
     ASSERT_FALSE(count);
     EXPECT_EQ(count.error().text,
         QStringLiteral("The word list count file \"%1\" is a folder, not a file.")
-            .arg(fullPath("stat.dat")));
+            .arg(dir.filePath("stat.dat")));
 
     Status written = store.writeCount(4);
     ASSERT_FALSE(written);
-    EXPECT_TRUE(written.error().text.contains(fullPath("stat.dat")));
+    EXPECT_TRUE(written.error().text.contains(dir.filePath("stat.dat")));
     EXPECT_TRUE(QFileInfo(dir.filePath("stat.dat")).isDir());
 }
 
@@ -154,31 +148,38 @@ TEST(CountFile, ReadingAfterCloseFails)
 {
     WorkDir dir;
     dir.write("stat.dat", "3\r\n");
-    WordStore store;
+    WordStore store = WordStore::inWorkingDirectory();
     Result<CountFile> count = store.openCount();
     ASSERT_TRUE(count);
     count.value().close();
 
     Result<int> n = count.value().readNumber();
     ASSERT_FALSE(n);
-    EXPECT_TRUE(n.error().text.contains(fullPath("stat.dat")));
+    EXPECT_TRUE(n.error().text.contains(dir.filePath("stat.dat")));
     count.value().close();
 }
 
-TEST(CountFile, StaysWithTheFileItOpened)
+TEST(WordStore, StaysWithItsFolderWhenTheWorkingDirectoryMovesOn)
 {
-    // Once open, the handle reads the file it opened even if the working directory moves on.
     WorkDir first;
-    first.write("stat.dat", "3\r\n");
-    WordStore store;
+    first.writeList({ "CAT", "DOG", "EMU" });
+    WordStore store = WordStore::inWorkingDirectory();
     Result<CountFile> count = store.openCount();
     ASSERT_TRUE(count);
 
     WorkDir second;
-    second.write("stat.dat", "8\r\n");
+    second.writeList({ "OX" });
     Result<int> n = count.value().readNumber();
     ASSERT_TRUE(n);
     EXPECT_EQ(n.value(), 3);
+    // Every later open, every write and every message is still about the first folder.
+    Result<WordsFile> words = store.openWords();
+    ASSERT_TRUE(words);
+    EXPECT_EQ(words.value().readWord(3).value(), QStringLiteral("EMU"));
+    ASSERT_TRUE(store.writeCount(2));
+    EXPECT_EQ(first.read("stat.dat"), QByteArray("2\r\n"));
+    EXPECT_EQ(second.read("stat.dat"), QByteArray("1\r\n"));
+    EXPECT_EQ(store.shownPath(WordStore::CountFileName), first.filePath("stat.dat"));
 }
 
 TEST(Count, WritingLeavesDigitsAndCrLf)
@@ -201,7 +202,7 @@ TEST(Count, WritingLeavesDigitsAndCrLf)
         if (c.old)
             dir.write("stat.dat", *c.old);
 
-        Status written = WordStore().writeCount(c.n);
+        Status written = WordStore::inWorkingDirectory().writeCount(c.n);
         ASSERT_TRUE(written) << written.error().text.toStdString();
         EXPECT_EQ(dir.read("stat.dat"), c.expected);
         // The replacement took the old file's place; nothing is left beside it.
@@ -213,16 +214,16 @@ TEST(Count, NegativeCountIsRefused)
 {
     WorkDir dir;
     dir.write("stat.dat", "3\r\n");
-    Status written = WordStore().writeCount(-1);
+    Status written = WordStore::inWorkingDirectory().writeCount(-1);
     ASSERT_FALSE(written);
-    EXPECT_TRUE(written.error().text.contains(fullPath("stat.dat")));
+    EXPECT_TRUE(written.error().text.contains(dir.filePath("stat.dat")));
     EXPECT_EQ(dir.read("stat.dat"), QByteArray("3\r\n"));
 }
 
 TEST(Count, WrittenCountReadsBack)
 {
     WorkDir dir;
-    WordStore store;
+    WordStore store = WordStore::inWorkingDirectory();
     ASSERT_TRUE(store.writeCount(41));
     Result<CountFile> count = store.openCount();
     ASSERT_TRUE(count);
@@ -237,7 +238,7 @@ TEST(Words, OpeningWhereNoneExistsCreatesAnEmptyFile)
 {
     WorkDir dir;
     ASSERT_FALSE(dir.exists("words.txt"));
-    Result<WordsFile> words = WordStore().openWords();
+    Result<WordsFile> words = WordStore::inWorkingDirectory().openWords();
     ASSERT_TRUE(words) << words.error().text.toStdString();
     EXPECT_TRUE(dir.exists("words.txt"));
     EXPECT_EQ(QFileInfo(dir.filePath("words.txt")).size(), 0);
@@ -249,7 +250,7 @@ TEST(Words, OpeningKeepsTheRecordsThere)
     const QByteArray bytes = WorkDir::records({ "CAT", "DOG" });
     dir.write("words.txt", bytes);
     {
-        Result<WordsFile> words = WordStore().openWords();
+        Result<WordsFile> words = WordStore::inWorkingDirectory().openWords();
         ASSERT_TRUE(words);
     }
     EXPECT_EQ(dir.read("words.txt"), bytes);
@@ -259,18 +260,18 @@ TEST(Words, DirectoryInItsPlaceFails)
 {
     WorkDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir("words.txt"));
-    Result<WordsFile> words = WordStore().openWords();
+    Result<WordsFile> words = WordStore::inWorkingDirectory().openWords();
     ASSERT_FALSE(words);
     EXPECT_EQ(words.error().text,
         QStringLiteral("The word list file \"%1\" is a folder, not a file.")
-            .arg(fullPath("words.txt")));
+            .arg(dir.filePath("words.txt")));
 }
 
 TEST(Words, ReadsTheWordWhateverTheRestOfTheRecordHolds)
 {
     WorkDir dir;
     dir.write("words.txt", rawRecord(3, "DOG") + rawRecord(5, "APPLE") + rawRecord(3, "CAT"));
-    WordsFile words = openWordsOrFail(WordStore());
+    WordsFile words = openWordsOrFail(WordStore::inWorkingDirectory());
 
     Result<QString> word = words.readWord(2);
     ASSERT_TRUE(word) << word.error().text.toStdString();
@@ -301,7 +302,7 @@ TEST(Words, ReadsRecords)
         SCOPED_TRACE(c.what);
         WorkDir dir;
         dir.write("words.txt", c.file);
-        WordsFile words = openWordsOrFail(WordStore());
+        WordsFile words = openWordsOrFail(WordStore::inWorkingDirectory());
         Result<QString> word = words.readWord(c.n);
         ASSERT_TRUE(word) << word.error().text.toStdString();
         EXPECT_EQ(word.value(), c.word);
@@ -353,10 +354,10 @@ TEST(Words, ReadingARecordThatIsNotThereOrIsDamagedFails)
         SCOPED_TRACE(c.what);
         WorkDir dir;
         dir.write("words.txt", c.file);
-        WordsFile words = openWordsOrFail(WordStore());
+        WordsFile words = openWordsOrFail(WordStore::inWorkingDirectory());
         Result<QString> word = words.readWord(c.n);
         ASSERT_FALSE(word) << "read \"" << word.value().toStdString() << '"';
-        EXPECT_EQ(word.error().text, c.failure.arg(fullPath("words.txt")));
+        EXPECT_EQ(word.error().text, c.failure.arg(dir.filePath("words.txt")));
         EXPECT_EQ(dir.read("words.txt"), c.file);
     }
 }
@@ -367,7 +368,7 @@ TEST(Words, WritingCatAsRecordFourPutsItAtOffsetSixty)
     const QByteArray three = WorkDir::records({ "DOG", "APPLE", "EMU" });
     dir.write("words.txt", three);
     {
-        WordsFile words = openWordsOrFail(WordStore());
+        WordsFile words = openWordsOrFail(WordStore::inWorkingDirectory());
         Status written = words.writeWord(4, QStringLiteral("CAT"));
         ASSERT_TRUE(written) << written.error().text.toStdString();
     }
@@ -382,7 +383,7 @@ TEST(Words, WritingRecordOneOfAnEmptyFile)
 {
     WorkDir dir;
     {
-        WordsFile words = openWordsOrFail(WordStore());
+        WordsFile words = openWordsOrFail(WordStore::inWorkingDirectory());
         ASSERT_TRUE(words.writeWord(1, QStringLiteral("DOG")));
     }
     EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "DOG" }));
@@ -393,7 +394,7 @@ TEST(Words, WritingPastTheEndLeavesZerosInTheGap)
     WorkDir dir;
     dir.write("words.txt", WorkDir::records({ "DOG" }));
     {
-        WordsFile words = openWordsOrFail(WordStore());
+        WordsFile words = openWordsOrFail(WordStore::inWorkingDirectory());
         ASSERT_TRUE(words.writeWord(3, QStringLiteral("CAT")));
     }
     EXPECT_EQ(dir.read("words.txt"),
@@ -407,7 +408,7 @@ TEST(Words, RewritingAMiddleRecordLeavesItsNeighboursAlone)
     const QByteArray third = rawRecord(3, "EMU");
     dir.write("words.txt", first + rawRecord(9, "ELEPHANTS") + third);
     {
-        WordsFile words = openWordsOrFail(WordStore());
+        WordsFile words = openWordsOrFail(WordStore::inWorkingDirectory());
         ASSERT_TRUE(words.writeWord(2, QStringLiteral("OX")));
         // What was written reads back through the same handle.
         Result<QString> word = words.readWord(2);
@@ -425,7 +426,7 @@ TEST(Words, AccentedLettersOfTheCodePageRoundTrip)
 {
     WorkDir dir;
     {
-        WordsFile words = openWordsOrFail(WordStore());
+        WordsFile words = openWordsOrFail(WordStore::inWorkingDirectory());
         ASSERT_TRUE(words.writeWord(1, QStringLiteral("ÉCLAIR")));
         ASSERT_TRUE(words.writeWord(2, QStringLiteral("ŒUVRE")));
     }
@@ -435,7 +436,7 @@ TEST(Words, AccentedLettersOfTheCodePageRoundTrip)
             "\x8C"
             "UVRE" }));
 
-    WordsFile words = openWordsOrFail(WordStore());
+    WordsFile words = openWordsOrFail(WordStore::inWorkingDirectory());
     Result<QString> first = words.readWord(1);
     Result<QString> second = words.readWord(2);
     ASSERT_TRUE(first);
@@ -471,11 +472,11 @@ TEST(Words, RefusedWordsWriteNothing)
         WorkDir dir;
         dir.write("words.txt", two);
         {
-            WordsFile words = openWordsOrFail(WordStore());
+            WordsFile words = openWordsOrFail(WordStore::inWorkingDirectory());
             Status written = words.writeWord(c.n, c.text);
             ASSERT_FALSE(written);
             EXPECT_EQ(written.error().text,
-                c.failure.contains(QLatin1String("%1")) ? c.failure.arg(fullPath("words.txt"))
+                c.failure.contains(QLatin1String("%1")) ? c.failure.arg(dir.filePath("words.txt"))
                                                         : c.failure);
         }
         EXPECT_EQ(dir.read("words.txt"), two);
@@ -487,82 +488,42 @@ TEST(Words, UseAfterCloseFails)
     WorkDir dir;
     const QByteArray one = WorkDir::records({ "CAT" });
     dir.write("words.txt", one);
-    WordsFile words = openWordsOrFail(WordStore());
+    WordsFile words = openWordsOrFail(WordStore::inWorkingDirectory());
     words.close();
 
     Result<QString> word = words.readWord(1);
     ASSERT_FALSE(word);
-    EXPECT_TRUE(word.error().text.contains(fullPath("words.txt")));
+    EXPECT_TRUE(word.error().text.contains(dir.filePath("words.txt")));
     Status written = words.writeWord(1, QStringLiteral("DOG"));
     ASSERT_FALSE(written);
-    EXPECT_TRUE(written.error().text.contains(fullPath("words.txt")));
+    EXPECT_TRUE(written.error().text.contains(dir.filePath("words.txt")));
     words.close();
     EXPECT_EQ(dir.read("words.txt"), one);
 }
 
 // Failures while writing, injected at each step
 
-TEST(WordStore, ConsultsTheFaultHookAtEachWriteStep)
+TEST(WordStore, ConsultsTheFaultHookAtEachWriteStepOfAnAddition)
 {
     WorkDir dir;
+    dir.write("stat.dat", "0\r\n");
     std::vector<WriteStep> steps;
-    WordStore store;
+    WordStore store = WordStore::inWorkingDirectory();
     store.setWriteFaultHook([&](WriteStep step) {
         steps.push_back(step);
         return false;
     });
 
-    WordsFile words = openWordsOrFail(store);
-    ASSERT_TRUE(words.writeWord(1, QStringLiteral("CAT")));
-    ASSERT_TRUE(store.writeCount(1));
+    Result<Addition> addition = store.beginAddition();
+    ASSERT_TRUE(addition) << addition.error().text.toStdString();
+    ASSERT_TRUE(addition.value().count());
+    ASSERT_TRUE(addition.value().append(1, QStringLiteral("CAT")));
     EXPECT_EQ(steps,
-        (std::vector<WriteStep> { WriteStep::RecordWrite, WriteStep::RecordFlush,
-            WriteStep::CountWrite, WriteStep::CountCommit }));
-}
-
-TEST(WordStore, FailingWriteStepIsReportedAndKeepsTheCount)
-{
-    struct Case {
-        const char* what;
-        WriteStep step;
-    };
-    const Case cases[] = {
-        { "record write", WriteStep::RecordWrite },
-        { "record flush", WriteStep::RecordFlush },
-        { "count write", WriteStep::CountWrite },
-        { "count commit", WriteStep::CountCommit },
-    };
-    const QByteArray three = WorkDir::records({ "DOG", "APPLE", "EMU" });
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        WorkDir dir;
-        dir.write("stat.dat", "3\r\n");
-        dir.write("words.txt", three);
-        WordStore store;
-        store.setWriteFaultHook([&](WriteStep step) { return step == c.step; });
-
-        // The editor's order: the record first, then the count that names it.
-        Status result;
-        {
-            WordsFile words = openWordsOrFail(store);
-            result = words.writeWord(4, QStringLiteral("CAT"));
-        }
-        const bool recordStep
-            = c.step == WriteStep::RecordWrite || c.step == WriteStep::RecordFlush;
-        if (recordStep) {
-            ASSERT_FALSE(result);
-            EXPECT_TRUE(result.error().text.contains(fullPath("words.txt")));
-        } else {
-            ASSERT_TRUE(result) << result.error().text.toStdString();
-            result = store.writeCount(4);
-            ASSERT_FALSE(result);
-            EXPECT_TRUE(result.error().text.contains(fullPath("stat.dat")));
-        }
-
-        EXPECT_EQ(dir.read("stat.dat"), QByteArray("3\r\n"));
-        EXPECT_EQ(dir.read("words.txt").left(60), three);
-        EXPECT_EQ(entries(dir), (QStringList { "stat.dat", "words.txt" }));
-    }
+        (std::vector<WriteStep> { WriteStep::RecordWrite, WriteStep::RecordSync,
+            WriteStep::CountCreate, WriteStep::CountOwner, WriteStep::CountWrite,
+            WriteStep::CountSync, WriteStep::CountCommit, WriteStep::FolderSync }));
+    EXPECT_EQ(dir.read("stat.dat"), QByteArray("1\r\n"));
+    EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "CAT" }));
 }
 
 // The tool that builds the word list an installation starts with
@@ -644,4 +605,29 @@ TEST(Seed, RefusesAWrongCommandLine)
     const SeedRun run = runSeed({ dir.filePath("list.txt") });
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.errors.contains("usage"));
+}
+
+// A folder that could not be opened: every operation says so, naming the file it wanted.
+TEST(WordStore, AFolderThatCouldNotBeOpenedFailsEveryOperation)
+{
+    const WordStore store(
+        FileHandle(), QStringLiteral("/home/player/list"), QStringLiteral("Permission denied"));
+    const QString count
+        = "The word list count file \"/home/player/list/stat.dat\" could not be %1: "
+          "its folder could not be opened (Permission denied).";
+    const QString words = "The word list file \"/home/player/list/words.txt\" could not be opened: "
+                          "its folder could not be opened (Permission denied).";
+
+    Result<CountFile> opened = store.openCount();
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().text, count.arg("opened"));
+    Result<WordsFile> wordsFile = store.openWords();
+    ASSERT_FALSE(wordsFile);
+    EXPECT_EQ(wordsFile.error().text, words);
+    Result<Addition> addition = store.beginAddition();
+    ASSERT_FALSE(addition);
+    EXPECT_EQ(addition.error().text, count.arg("opened"));
+    Result<GameWord> game = store.readGameWord([](int n) { return n; });
+    ASSERT_FALSE(game);
+    EXPECT_EQ(game.error().text, count.arg("opened"));
 }

@@ -1,0 +1,81 @@
+// store_addition_probe crash STEP | add TIMES TAG
+//
+// Adds words to the list in its working directory through the store, as the word editor does,
+// for the tests of store_faults_test that need a process of their own:
+//   crash STEP: adds "CRASH" and is killed (SIGKILL) just before the write step numbered STEP
+//               (the order of WriteStep), as a power cut or a kill -9 would stop it;
+//   add TIMES TAG: tries TIMES additions of the words TAG1, TAG2, ... and prints
+//               "tried T added A refused R", then one line "added WORD" per word added. A failure
+//               is printed and ends it with status 1.
+
+#include "store/word_store.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// One addition as the editor makes it, without the boxes.
+Status add(const WordStore& store, const QString& word)
+{
+    Result<Addition> addition = store.beginAddition();
+    if (!addition)
+        return addition.error();
+    const Result<int> n = addition.value().count();
+    if (!n)
+        return n.error();
+    return addition.value().append(n.value() + 1, word);
+}
+
+int crash(int step)
+{
+    WordStore store = WordStore::inWorkingDirectory();
+    store.setWriteFaultHook([step](WriteStep at) {
+        if (int(at) == step)
+            std::raise(SIGKILL);
+        return false;
+    });
+    const Status added = add(store, QStringLiteral("CRASH"));
+    std::printf("%s\n", added ? "added" : qUtf8Printable(added.error().text));
+    return 3; // the step was never reached
+}
+
+int addMany(int times, const QString& tag)
+{
+    const WordStore store = WordStore::inWorkingDirectory();
+    int added = 0;
+    int refused = 0;
+    QByteArray log;
+    for (int i = 1; i <= times; ++i) {
+        const QString word = tag + QString::number(i);
+        const Status status = add(store, word);
+        if (status) {
+            ++added;
+            log += "added " + word.toUtf8() + '\n';
+        } else if (status.error().busy) {
+            ++refused;
+        } else {
+            std::printf("failed: %s\n", qUtf8Printable(status.error().text));
+            return 1;
+        }
+    }
+    std::printf("tried %d added %d refused %d\n%s", times, added, refused, log.constData());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QByteArray mode = argc > 1 ? argv[1] : "";
+    if (mode == "crash" && argc == 3)
+        return crash(std::atoi(argv[2]));
+    if (mode == "add" && argc == 4)
+        return addMany(std::atoi(argv[2]), QString::fromUtf8(argv[3]));
+    std::fprintf(stderr, "usage: store_addition_probe crash STEP | add TIMES TAG\n");
+    return 2;
+}
