@@ -261,7 +261,7 @@ TEST(DefaultWordList, BuildWritesEveryWordInOrder)
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(QStringLiteral(WORDROP_SEEDED_LIST_DIR)))
         << WORDROP_SEEDED_LIST_DIR;
-    const WordStore store;
+    const WordStore store = WordStore::inWorkingDirectory();
 
     Result<CountFile> count = store.openCount();
     ASSERT_TRUE(count) << count.error().text.toStdString();
