@@ -48,6 +48,8 @@ protected:
     QStringList add(const WorkDir& dir, const Input& input)
     {
         dir.writeList({ "CAT", "DOG" });
+        // The store works in the folder it was given; each case has a folder of its own.
+        store = WordStore::inWorkingDirectory();
         t.dialogs.texts.clear();
         enter(addword, input);
         EXPECT_EQ(addword->text(), input.text) << "the box did not take the input";
