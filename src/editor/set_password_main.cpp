@@ -2,6 +2,7 @@
 // On a terminal it asks twice without echo; otherwise it reads one line from standard input.
 
 #include "editor/editor_password.h"
+#include "wordrop_version.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -108,6 +109,10 @@ bool isUtf8(const QByteArray& bytes) { return QString::fromUtf8(bytes).toUtf8() 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 2 && QByteArray(argv[1]) == "--version") {
+        std::printf("wordrop-set-password %s\n", WORDROP_VERSION);
+        return 0;
+    }
     if (argc > 1) {
         const QByteArray argument = argv[1];
         const bool help = argc == 2 && (argument == "--help" || argument == "-h");
