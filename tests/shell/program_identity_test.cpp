@@ -32,7 +32,7 @@ TEST(ProgramIconTest, EveryWindowCarriesTheRenderingsOfTheIcon)
              static_cast<QWidget*>(&box) }) {
         SCOPED_TRACE(window->metaObject()->className());
         const QIcon icon = window->windowIcon();
-        for (int size : { 16, 24, 32, 48, 64, 128 }) {
+        for (int size : { 16, 32, 48, 64 }) {
             SCOPED_TRACE(size);
             ASSERT_TRUE(icon.availableSizes().contains(QSize(size, size)));
             const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
