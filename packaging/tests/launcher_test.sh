@@ -29,7 +29,7 @@ make_tree() {
     cp "$launcher" "$root/prefix/bin/wordrop"
     cat >"$root/prefix/libexec/wordrop/wordrop" <<'STUB'
 #!/bin/sh
-{ pwd; echo "$$"; printf '%s\n' "$@"; } >"$WORDROP_TEST_LOG"
+{ pwd -P; echo "$$"; printf '%s\n' "$@"; } >"$WORDROP_TEST_LOG"
 STUB
     chmod +x "$root/prefix/bin/wordrop" "$root/prefix/libexec/wordrop/wordrop"
     printf 'shipped count\r\n' >"$shipped/stat.dat"
@@ -232,6 +232,20 @@ expect_file "$dir/.words.txt.backup" "kept"
 expect_file "$root/outside" "outside"
 expect_file "$dir/words.txt" "user words"
 expect_file "$dir/stat.dat" "user count"
+
+# Dotfile managers make the folder a link: its leftovers go as well.
+case_name="leftovers in a folder that is a link"
+make_tree linked-folder
+data_home=$root/data
+mkdir -p "$root/data" "$root/real"
+ln -s "$root/real" "$root/data/wordrop"
+printf 'user words' >"$root/real/words.txt"
+printf 'user count' >"$root/real/stat.dat"
+printf 'half' >"$root/real/.stat.dat.wordrop-seed-42"
+start || fail "the launcher failed: $(cat "$root/err")"
+expect_ran_in "$root/real"
+expect_absent "$root/real/.stat.dat.wordrop-seed-42"
+expect_file "$root/real/stat.dat" "user count"
 
 # Launchers started at once on a first run take turns: each starts the game, and the list
 # is the shipped one, whole. Without the lock one launcher's clean-up removes another's copy.
