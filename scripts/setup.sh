@@ -12,6 +12,7 @@ packages=(
     libgtest-dev libbenchmark-dev libsodium-dev
     fonts-liberation2 fonts-dancingscript
     xvfb desktop-file-utils appstream librsvg2-bin dpkg-dev file
+    reuse lintian man-db
     ${WORDROP_EXTRA_PACKAGES:-}
 )
 

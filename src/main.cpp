@@ -3,6 +3,7 @@
 #include "game/wordrop2.h"
 #include "shell/dialogs.h"
 #include "shell/layout.h"
+#include "shell/program_icon.h"
 #include "shell/screen_registry.h"
 #include "shell/wordrop1.h"
 #include "store/word_store.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     // The program ends only through its own buttons (or a full-screen window being closed).
     QApplication::setQuitOnLastWindowClosed(false);
     layout::prepareApplication();
+    applyProgramIcon();
 
     MessageBoxDialogs dialogs;
     ScreenRegistry registry(dialogs, [](int status) { QCoreApplication::exit(status); });

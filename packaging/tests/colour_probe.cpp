@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tells whether a picture holds each of some exact colours: a rendered icon file, or what the
 // X display in $DISPLAY shows right now. Exits 0 when every colour is there, 1 when one is
 // missing (the picture may simply not be painted yet), 2 when there is no picture at all.

@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack, checks what it depends on and exactly what it holds,
-# and unpacks it into OUT_DIR/root for the test that starts it.
+# SPDX-FileCopyrightText: 2026 The Wordrop developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 #
-#   deb_build_test.sh CPACK BUILD_DIR OUT_DIR [ICON_SIZE...]
+# Builds the Debian package with CPack, checks its version, maintainer and changelog, what it
+# depends on and exactly what it holds, and unpacks it into OUT_DIR/root for the tests that
+# start it and run lintian on it. A package without a maintainer is refused.
+#
+#   deb_build_test.sh CPACK BUILD_DIR OUT_DIR VERSION [ICON_SIZE...]
 set -euo pipefail
 
 cpack=$1
 build_dir=$2
 out_dir=$3
-shift 3
+version=$4
+shift 4
 icon_sizes=("$@")
+# The test's own maintainer; a real one comes from whoever makes the package.
+maintainer_name="Wordrop Test Packager"
+maintainer_email=packager@wordrop.test
 id=io.github.wordrop.Wordrop
 failures=0
 
@@ -20,7 +28,22 @@ fail() {
 
 rm -rf "$out_dir"
 mkdir -p "$out_dir"
-"$cpack" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$out_dir" >"$out_dir/cpack.log" 2>&1 || {
+
+# Without DEBFULLNAME and DEBEMAIL (or with a localhost address) there is no package.
+for unset_case in "DEBFULLNAME= DEBEMAIL=" "DEBFULLNAME=Someone DEBEMAIL=" \
+    "DEBFULLNAME= DEBEMAIL=someone@wordrop.test" "DEBFULLNAME=Someone DEBEMAIL=someone@localhost"; do
+    refused=$out_dir/refused
+    # shellcheck disable=SC2086 # the case is a list of assignments
+    if env $unset_case "$cpack" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$refused" \
+        >"$out_dir/refused.log" 2>&1; then
+        fail "a package was made with $unset_case"
+    elif ! grep -q "DEBFULLNAME\|DEBEMAIL" "$out_dir/refused.log"; then
+        fail "the refusal with $unset_case does not say what to set: $(cat "$out_dir/refused.log")"
+    fi
+    rm -rf "$refused"
+done
+
+DEBFULLNAME=$maintainer_name DEBEMAIL=$maintainer_email "$cpack" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$out_dir" >"$out_dir/cpack.log" 2>&1 || {
     cat "$out_dir/cpack.log" >&2
     echo "FAIL: cpack could not build the package" >&2
     exit 1
@@ -34,6 +57,10 @@ deb=${debs[0]}
 echo "package: $deb"
 
 [ "$(dpkg-deb -f "$deb" Package)" = wordrop ] || fail "the package is not called wordrop"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] ||
+    fail "the package's version is $(dpkg-deb -f "$deb" Version), not $version-1"
+[ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer_name <$maintainer_email>" ] ||
+    fail "the maintainer is '$(dpkg-deb -f "$deb" Maintainer)'"
 
 # The libraries the program links to, the Qt platform plugins that libqt6gui6 only recommends
 # (without them no window can open), and the fonts the screens are drawn in.
@@ -48,15 +75,19 @@ root=$out_dir/root
 dpkg -x "$deb" "$root"
 
 expected=(
-    usr/bin/wordrop
-    usr/bin/wordrop-set-password
+    usr/games/wordrop
+    usr/games/wordrop-set-password
     usr/libexec/wordrop/wordrop
-    usr/share/wordrop/stat.dat
-    usr/share/wordrop/words.txt
-    usr/share/wordrop/wordrop.conf
+    usr/share/games/wordrop/stat.dat
+    usr/share/games/wordrop/words.txt
+    usr/share/games/wordrop/wordrop.conf
     "usr/share/applications/$id.desktop"
     "usr/share/metainfo/$id.metainfo.xml"
     "usr/share/icons/hicolor/scalable/apps/$id.svg"
+    usr/share/man/man6/wordrop.6.gz
+    usr/share/man/man6/wordrop-set-password.6.gz
+    usr/share/doc/wordrop/copyright
+    usr/share/doc/wordrop/changelog.Debian.gz
 )
 for size in "${icon_sizes[@]}"; do
     expected+=("usr/share/icons/hicolor/${size}x$size/apps/$id.png")
@@ -68,14 +99,25 @@ if [ "$actual" != "$wanted" ]; then
     diff <(echo "$wanted") <(echo "$actual") >&2 || true
 fi
 
-for program in usr/bin/wordrop usr/bin/wordrop-set-password usr/libexec/wordrop/wordrop; do
+for program in usr/games/wordrop usr/games/wordrop-set-password usr/libexec/wordrop/wordrop; do
     [ -x "$root/$program" ] || fail "$program is not executable"
 done
-[ "$(head -n 1 "$root/usr/bin/wordrop")" = "#!/bin/sh" ] || fail "usr/bin/wordrop is not the launcher"
+[ "$(head -n 1 "$root/usr/games/wordrop")" = "#!/bin/sh" ] ||
+    fail "usr/games/wordrop is not the launcher"
 for file in stat.dat words.txt; do
-    cmp -s "$build_dir/data/$file" "$root/usr/share/wordrop/$file" ||
-        fail "usr/share/wordrop/$file is not the default list the build wrote"
+    cmp -s "$build_dir/data/$file" "$root/usr/share/games/wordrop/$file" ||
+        fail "usr/share/games/wordrop/$file is not the default list the build wrote"
 done
+grep -qx "Exec=/usr/games/wordrop" "$root/usr/share/applications/$id.desktop" ||
+    fail "the menu entry does not start /usr/games/wordrop"
+
+# The changelog: this build first, under the package's version, then the first build.
+changelog=$(zcat "$root/usr/share/doc/wordrop/changelog.Debian.gz")
+[ "$(echo "$changelog" | head -n 1)" = "wordrop ($version-1) unstable; urgency=medium" ] ||
+    fail "the changelog begins '$(echo "$changelog" | head -n 1)'"
+[ "$(echo "$changelog" | grep -c '^wordrop (')" -ge 2 ] || fail "the changelog has one entry"
+echo "$changelog" | grep -q "^ -- $maintainer_name <$maintainer_email>  " ||
+    fail "the changelog is not signed by the maintainer"
 
 if [ "$failures" -gt 0 ]; then
     exit 1

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Wordrop developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Starts the launcher of the unpacked package under a fresh Xvfb with an empty home, waits until
 # the title screen is painted (its #FFFF00 background shows on the screen), ends it, and checks
 # the word list it seeded. Exits 77 (skipped) where there is no Xvfb.
@@ -77,7 +80,7 @@ set -e
 
 env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
     XDG_RUNTIME_DIR="$scratch/runtime" DISPLAY=":$display" QT_QPA_PLATFORM=xcb \
-    "$root/usr/bin/wordrop" </dev/null >"$scratch/wordrop.log" 2>&1 &
+    "$root/usr/games/wordrop" </dev/null >"$scratch/wordrop.log" 2>&1 &
 game_pid=$!
 
 painted=
@@ -109,7 +112,7 @@ stop "$xvfb_pid"
 xvfb_pid=
 
 for file in stat.dat words.txt; do
-    cmp -s "$root/usr/share/wordrop/$file" "$player_dir/$file" ||
+    cmp -s "$root/usr/share/games/wordrop/$file" "$player_dir/$file" ||
         fail "$file in the player's directory is not the shipped one"
 done
 echo "package: started, title screen shown, word list seeded"

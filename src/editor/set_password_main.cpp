@@ -3,6 +3,7 @@
 
 #include "editor/editor_password.h"
 #include "editor/secret_buffer.h"
+#include "wordrop_version.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -141,6 +142,10 @@ int main(int argc, char** argv)
     const QString file = EditorPassword::Locations::userFile();
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument = argv[i];
+        if (argument == "--version") {
+            std::printf("wordrop-set-password %s\n", WORDROP_VERSION);
+            return 0;
+        }
         if (argument == "--help" || argument == "-h") {
             printUsage(stdout, file);
             return 0;

@@ -1,5 +1,6 @@
 #include "shell/screen.h"
 
+#include "shell/screen_accessibility.h"
 #include "shell/screen_registry.h"
 
 #include <QCloseEvent>
@@ -11,6 +12,8 @@ Screen::Screen(ScreenRegistry& registry, ScreenId id, Kind kind)
     , m_id(id)
     , m_kind(kind)
 {
+    installScreenAccessibility();
+    setAccessibleName(screenAccessibleName(id));
 }
 
 bool Screen::event(QEvent* event)
