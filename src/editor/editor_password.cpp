@@ -1,6 +1,7 @@
 #include "editor/editor_password.h"
 
 #include "editor/secret_buffer.h"
+#include "text/characters.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,6 +39,15 @@ QString stillShut() { return QStringLiteral(" The word editor stays shut."); }
 
 QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// The files looked in, one a line, each named so that no character of its path acts on the text.
+QString shownList(const QStringList& files)
+{
+    QStringList shown;
+    for (const QString& file : files)
+        shown << characters::forDisplay(file);
+    return shown.join(QLatin1Char('\n'));
+}
+
 // Why a settings file that is there cannot be read.
 struct Unreadable {
     QString reason;
@@ -46,7 +56,7 @@ struct Unreadable {
 QString cannotRead(const QString& path, const Unreadable& unreadable)
 {
     return QStringLiteral("The editor password setting \"%1\" could not be read (%2).")
-        .arg(path, unreadable.reason);
+        .arg(characters::forDisplay(path), unreadable.reason);
 }
 
 class Descriptor {
@@ -88,9 +98,11 @@ std::optional<QString> danglingLinkOnTheWay(const QByteArray& path)
             char target[4096];
             const ssize_t size = ::readlink(on.constData(), target, sizeof target - 1);
             const QString to = size > 0 ? QFile::decodeName(QByteArray(target, size)) : QString();
-            const QString link = on == path ? QStringLiteral("it")
-                                            : QStringLiteral("\"%1\"").arg(QFile::decodeName(on));
-            return QStringLiteral("%1 is a link to \"%2\", which does not exist").arg(link, to);
+            const QString link = on == path
+                ? QStringLiteral("it")
+                : QStringLiteral("\"%1\"").arg(characters::forDisplay(QFile::decodeName(on)));
+            return QStringLiteral("%1 is a link to \"%2\", which does not exist")
+                .arg(link, characters::forDisplay(to));
         }
         if (errno != ENOENT)
             return std::nullopt;
@@ -390,12 +402,13 @@ std::optional<QString> replaceFile(const QString& target, const QByteArray& byte
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return QStringLiteral("A new settings file could not be made in \"%1\" (%2).")
-            .arg(info.absolutePath(), errorText(errno));
+            .arg(characters::forDisplay(info.absolutePath()), errorText(errno));
     Descriptor file(fd);
     auto failed = [&](const QString& what) {
         const QString reason = errorText(errno);
         ::unlink(temporary.constData());
-        return QStringLiteral("\"%1\" could not be %2 (%3).").arg(target, what, reason);
+        return QStringLiteral("\"%1\" could not be %2 (%3).")
+            .arg(characters::forDisplay(target), what, reason);
     };
 
     if (::fchmod(file.get(), 0600) != 0)
@@ -504,7 +517,7 @@ EditorPassword::Lookup EditorPassword::lookup() const
         if (!cost)
             return Problem { QStringLiteral("The editor password in \"%1\" is not a password hash; "
                                             "wordrop-set-password sets it anew.")
-                                 .arg(path)
+                                 .arg(characters::forDisplay(path))
                 + stillShut() };
         // Refused before it is verified: the check would take as long as the hash asks.
         if (cost->memoryKiB > MaxMemoryKiB || cost->passes > MaxPasses)
@@ -512,7 +525,7 @@ EditorPassword::Lookup EditorPassword::lookup() const
                                             "work than Wordrop gives a check (at most %2 MiB of "
                                             "memory and %3 passes); wordrop-set-password sets it "
                                             "anew.")
-                                 .arg(path)
+                                 .arg(characters::forDisplay(path))
                                  .arg(MaxMemoryKiB / 1024)
                                  .arg(MaxPasses)
                 + stillShut() };
@@ -522,7 +535,7 @@ EditorPassword::Lookup EditorPassword::lookup() const
     return Problem { QStringLiteral("No editor password is set, so the word editor stays shut. "
                                     "The setting %1 was looked for in:\n%2\n"
                                     "wordrop-set-password sets one.")
-                         .arg(QLatin1String(Key), files.join(QLatin1Char('\n'))) };
+                         .arg(QLatin1String(Key), shownList(files)) };
 }
 
 EditorPassword::Check EditorPassword::check(const QString& typed) const
@@ -577,7 +590,7 @@ std::optional<QString> EditorPassword::write(const QString& file, const QByteArr
 {
     if (!looksLikeHash(hash) || hash.contains('"') || hash.contains('\\'))
         return QStringLiteral("\"%1\" was not written: what was to go in is not a password hash.")
-            .arg(file);
+            .arg(characters::forDisplay(file));
 
     // Where the file is a link (as dotfile managers make them), the file it leads to is the one
     // replaced, in its own folder, so that the link goes on leading to the new password.
@@ -590,29 +603,29 @@ std::optional<QString> EditorPassword::write(const QString& file, const QByteArr
             if (!resolved)
                 return QStringLiteral("\"%1\" is a link that leads to no file (%2); nothing was "
                                       "changed.")
-                    .arg(file, errorText(errno));
+                    .arg(characters::forDisplay(file), errorText(errno));
             target = QFile::decodeName(resolved);
             std::free(resolved);
         }
     } else if (errno != ENOENT) {
         return QStringLiteral("\"%1\" could not be read (%2); nothing was changed.")
-            .arg(file, errorText(errno));
+            .arg(characters::forDisplay(file), errorText(errno));
     } else if (!makeFolders(QFileInfo(file).absolutePath())) {
         return QStringLiteral("The folder \"%1\" could not be made (%2).")
-            .arg(QFileInfo(file).absolutePath(), errorText(errno));
+            .arg(characters::forDisplay(QFileInfo(file).absolutePath()), errorText(errno));
     }
 
     // The other settings in the file stay; a file that cannot be read safely is left alone.
     const FileBytes read = readSettingsFile(target);
     if (const Unreadable* unreadable = std::get_if<Unreadable>(&read))
         return QStringLiteral("\"%1\" could not be read (%2); nothing was changed.")
-            .arg(target, unreadable->reason);
+            .arg(characters::forDisplay(target), unreadable->reason);
     const QByteArray old
         = std::holds_alternative<QByteArray>(read) ? std::get<QByteArray>(read) : QByteArray();
     const QByteArray bytes = withGeneralValue(old, Key, hash);
     const IniValue check = generalValue(bytes, Key);
     if (!check.plain || check.text != hash)
         return QStringLiteral("\"%1\" would not read back the password; nothing was changed.")
-            .arg(file);
+            .arg(characters::forDisplay(file));
     return replaceFile(target, bytes);
 }

@@ -1,5 +1,6 @@
 #include "store/word_store.h"
 
+#include "text/characters.h"
 #include "text/windows1252.h"
 
 #include <QByteArray>
@@ -341,11 +342,14 @@ WordStore::WordStore(FileHandle folder, QString shownFolder, QString folderFailu
 
 QString WordStore::shownPath(const char* fileName) const
 {
+    // A folder's name may hold line breaks or characters that turn the direction of the text;
+    // the message names them by their code points, so the path reads as it is.
     QString name = QString::fromLatin1(fileName);
     if (m_shownFolder.isEmpty())
         return name;
-    return m_shownFolder.endsWith(QLatin1Char('/')) ? m_shownFolder + name
-                                                    : m_shownFolder + QLatin1Char('/') + name;
+    return characters::forDisplay(m_shownFolder.endsWith(QLatin1Char('/'))
+            ? m_shownFolder + name
+            : m_shownFolder + QLatin1Char('/') + name);
 }
 
 Result<FileHandle> WordStore::openRegular(

@@ -159,6 +159,39 @@ TEST(EditorPassword, UnusableSettingKeepsTheEditorShutAndSaysWhere)
     }
 }
 
+// A settings path is named in a message with every character that would act on the text (a
+// line break, a direction override) shown by its code point.
+TEST(EditorPassword, PathsInMessagesShowTheirControlCharactersByCodePoint)
+{
+    const struct {
+        const char* what;
+        QString folder;
+        QString shown;
+    } cases[] = {
+        { "a line break", QStringLiteral("con\nfig"), QStringLiteral("conU+000Afig") },
+        { "a right-to-left override", QStringLiteral("con\u202Efig"),
+            QStringLiteral("conU+202Efig") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir dir;
+        const EditorPassword::Locations locations = locationsUnder(dir.filePath(c.folder));
+        // Unusable where it stands, and nothing anywhere else: both messages name the path.
+        writeFile(locations.user, "[General]\nEditorPassword=3-141\n");
+        CountingVerifier counting;
+        const EditorPassword password(locations, counting.verifier());
+        const QString unusable = password.check(QStringLiteral("3-141")).problem;
+        EXPECT_TRUE(unusable.contains(c.shown)) << unusable.toStdString();
+        EXPECT_FALSE(unusable.contains(c.folder)) << unusable.toStdString();
+
+        ASSERT_TRUE(QFile::remove(locations.user));
+        const QString nowhere = password.check(QStringLiteral("3-141")).problem;
+        EXPECT_TRUE(nowhere.contains(c.shown)) << nowhere.toStdString();
+        EXPECT_FALSE(nowhere.contains(c.folder)) << nowhere.toStdString();
+        EXPECT_EQ(counting.calls, 0);
+    }
+}
+
 TEST(EditorPassword, UserFileComesFromAnAbsoluteConfigHomeElseFromHome)
 {
     const struct {

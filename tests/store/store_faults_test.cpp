@@ -696,3 +696,37 @@ TEST(RemovedWorkingDirectory, EveryFileOperationFailsAndNothingIsMadeElsewhere)
     EXPECT_EQ(entries(QStringLiteral("/")), rootBefore);
     EXPECT_FALSE(QFileInfo::exists(list));
 }
+
+// A folder's name is the player's own text: a line break or a character that turns the direction
+// of the text is named by its code point in every message, so the path reads as it is.
+TEST(HostileEntries, AFolderNameThatWouldActOnTheMessageIsShownByItsCodePoints)
+{
+    const struct {
+        const char* what;
+        QString name;
+        QString shown;
+    } cases[] = {
+        { "a line break", QStringLiteral("list\nend"), QStringLiteral("listU+000Aend") },
+        { "a carriage return", QStringLiteral("list\rend"), QStringLiteral("listU+000Dend") },
+        { "a right-to-left override", QStringLiteral("list\u202Eend"),
+            QStringLiteral("listU+202Eend") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir outer;
+        ASSERT_TRUE(QDir(outer.path()).mkdir(c.name));
+        ASSERT_TRUE(QDir::setCurrent(outer.filePath(c.name)));
+        // No count file: starting a game reports it, naming the folder.
+        const WordStore store = WordStore::inWorkingDirectory();
+        const Result<GameWord> game = readLastWord(store);
+        ASSERT_FALSE(game);
+        const QString text = game.error().text;
+        EXPECT_FALSE(text.contains(c.name)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("/") + c.shown + QStringLiteral("/stat.dat")))
+            << text.toStdString();
+        for (const QChar ch : text)
+            EXPECT_FALSE(
+                ch.category() == QChar::Other_Control || ch.category() == QChar::Other_Format)
+                << "U+" << std::hex << int(ch.unicode());
+    }
+}
