@@ -635,19 +635,23 @@ TEST_F(CreateTest, EveryInputGetsItsAnswerAndTheListStaysWhole)
         QStringList boxes; // after "Are you sure ...", the count and "You just added ..."
         QByteArray stored; // null: nothing written
     } cases[] = {
-        { BadInputs[0], { "Please enter a word" }, {} },
-        { BadInputs[1], { "Are you sure you want to add    ", "2", "You just added    " }, "   " },
+        { badInput("nothing"), { "Please enter a word" }, {} },
+        { badInput("blanks"), { "Are you sure you want to add    ", "2", "You just added    " },
+            "   " },
         // Control characters never reach the box: it stays empty.
-        { BadInputs[2], { "Please enter a word" }, {} },
-        { BadInputs[3], { "Please enter a word" }, {} },
-        { BadInputs[4], { "Are you sure you want to add 0", "2", "You just added 0" }, "0" },
-        { BadInputs[5], { "Are you sure you want to add 7", "2", "You just added 7" }, "7" },
-        { BadInputs[6], { "Are you sure you want to add ab", "2", "You just added AB" }, "AB" },
-        { BadInputs[7], { "Are you sure you want to add é", "2", "You just added É" }, "\xC9" },
-        { BadInputs[8], { refused.arg("Ł") }, {} },
-        { BadInputs[9], { refused.arg(Emoji) }, {} },
-        { BadInputs[10], { refused.arg("e\u0301") }, {} },
-        { BadInputs[11], { "Please enter a word with less than 10 letters" }, {} },
+        { badInput("a tab"), { "Please enter a word" }, {} },
+        { badInput("a control character"), { "Please enter a word" }, {} },
+        { badInput("a lone zero"), { "Are you sure you want to add 0", "2", "You just added 0" },
+            "0" },
+        { badInput("a digit"), { "Are you sure you want to add 7", "2", "You just added 7" }, "7" },
+        { badInput("two characters"),
+            { "Are you sure you want to add ab", "2", "You just added AB" }, "AB" },
+        { badInput("an accented letter"),
+            { "Are you sure you want to add é", "2", "You just added É" }, "\xC9" },
+        { badInput("a letter outside the code page"), { refused.arg("Ł") }, {} },
+        { badInput("an emoji"), { refused.arg(Emoji) }, {} },
+        { badInput("a letter with a combining accent"), { refused.arg("e\u0301") }, {} },
+        { badInput("a very long paste"), { "Please enter a word with less than 10 letters" }, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input.name);

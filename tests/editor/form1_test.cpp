@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -141,23 +144,6 @@ TEST_F(Form1Test, RightPasswordOpensTheEditorAndHidesBothOtherScreens)
     EXPECT_FALSE(t.registry.isShown(ScreenId::Title));
     EXPECT_TRUE(t.dialogs.texts.isEmpty());
     EXPECT_EQ(verifyCalls, 1);
-    EXPECT_FALSE(t.exitStatus);
-}
-
-TEST_F(Form1Test, AnyOtherTextOnlyHidesThePasswordWindow)
-{
-    for (const QString& typed : { QStringLiteral("3-14"), QString(), QStringLiteral("3-141 "),
-             QStringLiteral(" 3-141"), QStringLiteral("3-1411"), QStringLiteral("3_141") }) {
-        SCOPED_TRACE(typed.toStdString());
-        openPassword();
-        verifyCalls = 0;
-        typeAndEnter(typed);
-        EXPECT_FALSE(t.registry.isShown(ScreenId::Password));
-        EXPECT_TRUE(t.registry.isShown(ScreenId::Title));
-        EXPECT_EQ(t.registry.screen(ScreenId::Editor), nullptr);
-        EXPECT_TRUE(t.dialogs.texts.isEmpty());
-        EXPECT_EQ(verifyCalls, 1);
-    }
     EXPECT_FALSE(t.exitStatus);
 }
 
@@ -413,7 +399,17 @@ TEST(EditorRoad, EndEndsTheProgramWhileThePasswordWindowIsOpen)
 
 TEST_F(Form1Test, AnythingButThePasswordOnlyClosesTheWindowAfterOneCheck)
 {
-    for (const Input& input : BadInputs) {
+    // Texts near the password, compared exactly: same characters, same length, nothing trimmed;
+    // then everything else a player may type or paste.
+    std::vector<Input> inputs = {
+        { "the password cut short", QStringLiteral("3-14"), false },
+        { "a trailing blank", QStringLiteral("3-141 "), false },
+        { "a leading blank", QStringLiteral(" 3-141"), false },
+        { "one digit more", QStringLiteral("3-1411"), false },
+        { "another dash", QStringLiteral("3_141"), false },
+    };
+    inputs.insert(inputs.end(), std::begin(BadInputs), std::end(BadInputs));
+    for (const Input& input : inputs) {
         SCOPED_TRACE(input.name);
         openPassword();
         enter(text1, input);

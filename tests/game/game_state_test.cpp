@@ -101,19 +101,6 @@ TEST(GameState, ForWordStartsWithNothingGuessed)
     EXPECT_FALSE(state.finished);
 }
 
-TEST(JudgeGuess, RevealsEveryOccurrenceFromLeftToRight)
-{
-    GameState state = GameState::forWord("BANANA");
-    EXPECT_EQ(judgeGuess(state, "a"),
-        GuessOutcome({ SetEndWord { "LOSE" }, SetEntry { "A" }, RevealLetter { 1, "A" },
-            RevealLetter { 3, "A" }, RevealLetter { 5, "A" }, ClearEntry {} }));
-    EXPECT_EQ(state.letters,
-        (std::array<QString, LetterBoxes> { "", "A", "", "A", "", "A", "", "", "" }));
-    EXPECT_EQ(state.misses, 0);
-    EXPECT_TRUE(state.shown.empty());
-    EXPECT_FALSE(state.finished);
-}
-
 TEST(JudgeGuess, RevealsOnlyTheMatchingPositions)
 {
     const struct {
@@ -122,6 +109,7 @@ TEST(JudgeGuess, RevealsOnlyTheMatchingPositions)
         QString shown;
         std::initializer_list<int> positions;
     } cases[] = {
+        { "BANANA", "a", "A", { 1, 3, 5 } }, // every occurrence, from left to right
         { "POSSESSES", "s", "S", { 2, 3, 5, 6, 8 } },
         { "ABBBABA", "A", "A", { 0, 4, 6 } },
         { "ABBBABA", "b", "B", { 1, 2, 3, 5 } },

@@ -362,43 +362,36 @@ TEST(Words, ReadingARecordThatIsNotThereOrIsDamagedFails)
     }
 }
 
-TEST(Words, WritingCatAsRecordFourPutsItAtOffsetSixty)
+// A record written is its 2-byte little-endian length, the word and zeros to 20 bytes, at offset
+// 20 × (n − 1): the bytes before it stay, and a gap before it is filled with zeros.
+TEST(Words, WritingARecordPutsItsBytesAtItsOffset)
 {
-    WorkDir dir;
     const QByteArray three = WorkDir::records({ "DOG", "APPLE", "EMU" });
-    dir.write("words.txt", three);
-    {
-        WordsFile words = openWordsOrFail(WordStore::inWorkingDirectory());
-        Status written = words.writeWord(4, QStringLiteral("CAT"));
-        ASSERT_TRUE(written) << written.error().text.toStdString();
+    const struct {
+        const char* what;
+        QByteArray before;
+        int n;
+        QString word;
+        QByteArray after;
+    } cases[] = {
+        { "CAT as record 4, at offset 60", three, 4, QStringLiteral("CAT"),
+            three + QByteArray("\x03\x00\x43\x41\x54", 5) + QByteArray(15, '\0') },
+        { "record 1 of an empty file", QByteArray(), 1, QStringLiteral("DOG"),
+            WorkDir::records({ "DOG" }) },
+        { "past the end, zeros in the gap", WorkDir::records({ "DOG" }), 3, QStringLiteral("CAT"),
+            WorkDir::records({ "DOG" }) + QByteArray(20, '\0') + WorkDir::records({ "CAT" }) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir dir;
+        dir.write("words.txt", c.before);
+        {
+            WordsFile words = openWordsOrFail(WordStore::inWorkingDirectory());
+            Status written = words.writeWord(c.n, c.word);
+            ASSERT_TRUE(written) << written.error().text.toStdString();
+        }
+        EXPECT_EQ(dir.read("words.txt"), c.after);
     }
-    const QByteArray bytes = dir.read("words.txt");
-    ASSERT_EQ(bytes.size(), 80);
-    EXPECT_EQ(bytes.left(60), three);
-    EXPECT_EQ(bytes.mid(60, 5), QByteArray("\x03\x00\x43\x41\x54", 5));
-    EXPECT_EQ(bytes.mid(65), QByteArray(15, '\0'));
-}
-
-TEST(Words, WritingRecordOneOfAnEmptyFile)
-{
-    WorkDir dir;
-    {
-        WordsFile words = openWordsOrFail(WordStore::inWorkingDirectory());
-        ASSERT_TRUE(words.writeWord(1, QStringLiteral("DOG")));
-    }
-    EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "DOG" }));
-}
-
-TEST(Words, WritingPastTheEndLeavesZerosInTheGap)
-{
-    WorkDir dir;
-    dir.write("words.txt", WorkDir::records({ "DOG" }));
-    {
-        WordsFile words = openWordsOrFail(WordStore::inWorkingDirectory());
-        ASSERT_TRUE(words.writeWord(3, QStringLiteral("CAT")));
-    }
-    EXPECT_EQ(dir.read("words.txt"),
-        WorkDir::records({ "DOG" }) + QByteArray(20, '\0') + WorkDir::records({ "CAT" }));
 }
 
 TEST(Words, RewritingAMiddleRecordLeavesItsNeighboursAlone)
