@@ -12,6 +12,7 @@
 #include "scripted_dialogs.h"
 #include "shell/layout.h"
 #include "store/word_store.h"
+#include "support/disk_filler.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,19 +50,6 @@ bool writeAll(const char* name, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
-// Writes until the disk has not one page left.
-bool fillTheDisk()
-{
-    const int fd = ::open("filler", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0)
-        return false;
-    const QByteArray page(4096, 'x');
-    while (::write(fd, page.constData(), size_t(page.size())) > 0) { }
-    const bool full = errno == ENOSPC;
-    ::close(fd);
-    return full;
-}
-
 enum class Refusal { FullDisk, SizeLimit };
 
 int addWord(Refusal refusal, int argc, char** argv)
@@ -75,7 +63,7 @@ int addWord(Refusal refusal, int argc, char** argv)
     }
     if (!writeAll(WordStore::CountFileName, QByteArray::number(Words) + "\r\n")
         || !writeAll(WordStore::WordsFileName, records)
-        || (refusal == Refusal::FullDisk && !fillTheDisk())) {
+        || (refusal == Refusal::FullDisk && !doubles::fillTheDisk())) {
         std::printf("error: the files could not be set up: %s\n", std::strerror(errno));
         return 2;
     }

@@ -9,6 +9,7 @@
 
 #include "game/game_state.h"
 #include "store/word_store.h"
+#include "support/disk_filler.h"
 #include "support/draw_doubles.h"
 
 #include <QByteArray>
@@ -44,19 +45,6 @@ bool copy(const QString& from, const QString& to)
         && target.write(source.readAll()) == source.size() && target.flush();
 }
 
-// Writes page after page until the disk refuses; tmpfs hands out whole pages.
-bool fill(const char* name)
-{
-    const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0)
-        return false;
-    const QByteArray page(4096, 'x');
-    while (::write(fd, page.constData(), page.size()) > 0) { }
-    const bool full = errno == ENOSPC;
-    ::close(fd);
-    return full;
-}
-
 // A fixed draw: the last record of the list.
 
 } // namespace
@@ -87,7 +75,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (!fill("filler")) {
+    if (!doubles::fillTheDisk("filler")) {
         std::fprintf(stderr, "the small disk did not fill up: %s\n", std::strerror(errno));
         return 1;
     }
