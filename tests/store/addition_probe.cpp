@@ -9,6 +9,7 @@
 //               is printed and ends it with status 1.
 
 #include "store/word_store.h"
+#include "support/add_word.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,18 +20,6 @@
 
 namespace {
 
-// One addition as the editor makes it, without the boxes.
-Status add(const WordStore& store, const QString& word)
-{
-    Result<Addition> addition = store.beginAddition();
-    if (!addition)
-        return addition.error();
-    const Result<int> n = addition.value().count();
-    if (!n)
-        return n.error();
-    return addition.value().append(n.value() + 1, word);
-}
-
 int crash(int step)
 {
     WordStore store = WordStore::inWorkingDirectory();
@@ -39,7 +28,7 @@ int crash(int step)
             std::raise(SIGKILL);
         return false;
     });
-    const Status added = add(store, QStringLiteral("CRASH"));
+    const Status added = doubles::addWord(store, QStringLiteral("CRASH"));
     std::printf("%s\n", added ? "added" : qUtf8Printable(added.error().text));
     return 3; // the step was never reached
 }
@@ -52,7 +41,7 @@ int addMany(int times, const QString& tag)
     QByteArray log;
     for (int i = 1; i <= times; ++i) {
         const QString word = tag + QString::number(i);
-        const Status status = add(store, word);
+        const Status status = doubles::addWord(store, word);
         if (status) {
             ++added;
             log += "added " + word.toUtf8() + '\n';

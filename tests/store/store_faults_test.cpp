@@ -5,6 +5,7 @@
 
 #include "store/word_store.h"
 
+#include "support/add_word.h"
 #include "support/print_qstring.h"
 #include "work_dir.h"
 
@@ -26,25 +27,14 @@
 
 namespace {
 
+using doubles::addWord;
+
 const QByteArray Three = WorkDir::records({ "DOG", "APPLE", "EMU" });
 
 QStringList entries(const QString& path)
 {
     return QDir(path).entryList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-}
-
-// One addition as the editor makes it, without its boxes: the lock and both files, the count,
-// then the record after the last and the new count.
-Status addWord(const WordStore& store, const QString& word)
-{
-    Result<Addition> addition = store.beginAddition();
-    if (!addition)
-        return addition.error();
-    const Result<int> n = addition.value().count();
-    if (!n)
-        return n.error();
-    return addition.value().append(n.value() + 1, word);
 }
 
 // What starting a game reads, drawing the last record.
