@@ -12,14 +12,8 @@ set -euo pipefail
 cmake=$1
 build_dir=$2
 validate=$3
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL [$case_name]: $*" >&2
-    failures=$((failures + 1))
-}
+# shellcheck source=test_support.sh
+. "$(dirname "${BASH_SOURCE[0]}")/test_support.sh"
 
 # The one argument of an Exec value: the string's escapes undone, then the quoting.
 exec_argument() { # VALUE
@@ -86,8 +80,4 @@ for home_name in "${homes[@]}"; do
     [[ $printed == "wordrop "* ]] || fail "the command of the Exec line printed '$printed'"
 done
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failures" >&2
-    exit 1
-fi
-echo "desktop entry: valid, and its Exec line starts the installed launcher"
+finish "desktop entry: valid, and its Exec line starts the installed launcher"

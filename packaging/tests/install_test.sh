@@ -12,14 +12,8 @@ set -euo pipefail
 
 cmake=$1
 build_dir=$2
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL [$case_name]: $*" >&2
-    failures=$((failures + 1))
-}
+# shellcheck source=test_support.sh
+. "$(dirname "${BASH_SOURCE[0]}")/test_support.sh"
 
 install_to() { # PREFIX [DESTDIR]
     local destdir=${2:-}
@@ -97,8 +91,4 @@ for entry in "${cases[@]}"; do
     fi
 done
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failures" >&2
-    exit 1
-fi
-echo "install: every prefix installed twice, the player's list untouched"
+finish "install: every prefix installed twice, the player's list untouched"

@@ -11,14 +11,8 @@ set -euo pipefail
 
 launcher=$(readlink -f "$1")
 version=$2
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL [$case_name]: $*" >&2
-    failures=$((failures + 1))
-}
+# shellcheck source=test_support.sh
+. "$(dirname "${BASH_SOURCE[0]}")/test_support.sh"
 
 # A fresh tree for each case: prefix/{bin,libexec/wordrop,share/games/wordrop} and a home
 # whose name has a blank in it.
@@ -282,8 +276,4 @@ no_home=
 grep -q "HOME is not set" "$root/err" || fail "said '$(cat "$root/err")', not that HOME is not set"
 expect_absent "$log"
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failures" >&2
-    exit 1
-fi
-echo "launcher: all cases passed"
+finish "launcher: all cases passed"

@@ -12,14 +12,8 @@ set -euo pipefail
 
 cmake=$1
 source_dir=$2
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL [$case_name]: $*" >&2
-    failures=$((failures + 1))
-}
+# shellcheck source=test_support.sh
+. "$(dirname "${BASH_SOURCE[0]}")/test_support.sh"
 
 if [ ! -e "$source_dir/.git" ] || ! command -v git >/dev/null; then
     echo "SKIP: the source is not a git checkout, or git is not installed"
@@ -66,8 +60,4 @@ configure "$scratch/export"
 [ "$(version_of "$scratch/export")" = 2.0.0 ] ||
     fail "without .git the version is $(version_of "$scratch/export")"
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failures" >&2
-    exit 1
-fi
-echo "version: follows every commit, in a clone and in a worktree; 2.0.0 without git"
+finish "version: follows every commit, in a clone and in a worktree; 2.0.0 without git"
