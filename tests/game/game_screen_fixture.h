@@ -5,6 +5,7 @@
 #include "scripted_dialogs.h"
 #include "shell/wordrop1.h"
 #include "store/word_store.h"
+#include "wiring.h"
 #include "work_dir.h"
 
 #include <QLabel>
@@ -45,11 +46,7 @@ public:
 
     GameScreen()
     {
-        t.registry.setFactory(ScreenId::Title,
-            [](ScreenRegistry& registry) { return std::make_unique<Wordrop1>(registry); });
-        t.registry.setFactory(ScreenId::Game, [this](ScreenRegistry& registry) {
-            return std::make_unique<Wordrop2>(registry, store, clock, random);
-        });
+        registerScreens(t.registry, store, clock, random, passwordLocations);
         t.registry.show(ScreenId::Title);
     }
 
@@ -80,4 +77,8 @@ public:
     ScriptedRandom random;
     TestRegistry t;
     QPointer<Screen> game;
+    // The whole program is wired, but the game's tests never open the editor: no password file
+    // is there.
+    EditorPassword::Locations passwordLocations { dir.path() + QStringLiteral("/user.conf"),
+        dir.path() + QStringLiteral("/system.conf"), {} };
 };
