@@ -12,8 +12,7 @@ struct StoreError {
 };
 
 // Either a value or the StoreError that kept it from being made.
-template <typename T>
-class [[nodiscard]] Result {
+template <typename T> class [[nodiscard]] Result {
 public:
     Result(T value)
         : m_state(std::move(value))
