@@ -1,16 +1,14 @@
-#include "game/random_source.h"
-#include "scripted_dialogs.h"
-#include "shell/screen_registry.h"
-#include "store/word_store.h"
-#include "wiring.h"
-#include "work_dir.h"
+#include "game/game_screen_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Each id gets the program's own screen, of its own kind, made on its first show.
-TEST(Wiring, EachScreenIdShowsItsOwnScreen)
+class WiringTest : public testing::Test, public GameScreen { };
+
+// Each id gets the program's own screen, of its own kind, made on its first show (the title
+// screen is shown already).
+TEST_F(WiringTest, EachScreenIdShowsItsOwnScreen)
 {
     struct Case {
         ScreenId id;
@@ -23,19 +21,12 @@ TEST(Wiring, EachScreenIdShowsItsOwnScreen)
         { ScreenId::Password, "Form1", Screen::Kind::Bordered },
         { ScreenId::Editor, "create", Screen::Kind::FullScreen },
     };
-    WorkDir dir;
     dir.writeList({ "CAT" });
-    TestRegistry t;
-    WordStore store;
-    SystemClock clock;
-    MersenneRandom random;
-    registerScreens(t.registry, store, clock, random,
-        { dir.filePath(QStringLiteral("user.conf")), dir.filePath(QStringLiteral("system.conf")),
-            {} });
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.objectName);
-        EXPECT_EQ(t.registry.screen(c.id), nullptr);
+        if (c.id != ScreenId::Title)
+            EXPECT_EQ(t.registry.screen(c.id), nullptr);
         t.registry.show(c.id);
         const Screen* screen = t.registry.screen(c.id);
         ASSERT_NE(screen, nullptr);
