@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Wordrop developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Checks every C++ source of the repository against .clang-format, and the program's sources
 # in src/ against .clang-tidy. Changes nothing; exits non-zero on any finding.
 set -euo pipefail
