@@ -1,7 +1,8 @@
 #include "bench_support.h"
-#include "editor/editor_screens.h"
+#include "game/random_source.h"
 #include "shell/screen_registry.h"
 #include "store/word_store.h"
+#include "wiring.h"
 #include "word_list.h"
 
 #include <QDir>
@@ -40,7 +41,9 @@ void addWord(benchmark::State& state)
     std::optional<int> exitStatus;
     ScreenRegistry registry(dialogs, [&](int status) { exitStatus = status; });
     WordStore store = WordStore::inWorkingDirectory();
-    addEditorScreens(registry, store,
+    SystemClock clock;
+    MersenneRandom random;
+    registerScreens(registry, store, clock, random,
         { dir + QStringLiteral("/user.conf"), dir + QStringLiteral("/system.conf"), {} });
     registry.show(ScreenId::Editor);
     Screen* screen = registry.screen(ScreenId::Editor);

@@ -1,10 +1,8 @@
 #include "bench_support.h"
-#include "editor/editor_screens.h"
 #include "game/random_source.h"
-#include "game/wordrop2.h"
 #include "shell/screen_registry.h"
-#include "shell/wordrop1.h"
 #include "store/word_store.h"
+#include "wiring.h"
 #include "word_list.h"
 
 #include <QCoreApplication>
@@ -53,12 +51,7 @@ struct Program {
     explicit Program(const QString& dir)
         : registry(dialogs, [this](int status) { exitStatus = status; })
     {
-        registry.setFactory(ScreenId::Title,
-            [](ScreenRegistry& screens) { return std::make_unique<Wordrop1>(screens); });
-        registry.setFactory(ScreenId::Game, [this](ScreenRegistry& screens) {
-            return std::make_unique<Wordrop2>(screens, store, clock, random);
-        });
-        addEditorScreens(registry, store,
+        registerScreens(registry, store, clock, random,
             { dir + QStringLiteral("/user.conf"), dir + QStringLiteral("/system.conf"), {} });
     }
 

@@ -25,10 +25,6 @@ namespace {
 
 using namespace effect;
 
-const FigurePart FigureOrder[FigureParts] = { FigurePart::Head, FigurePart::Neck,
-    FigurePart::LeftArm, FigurePart::RightArm, FigurePart::Body, FigurePart::LeftLeg,
-    FigurePart::RightLeg, FigurePart::LeftEye, FigurePart::RightEye };
-
 class Input {
 public:
     Input(const std::uint8_t* data, std::size_t size)
@@ -107,8 +103,7 @@ QString describe(const GameState& state, const QString& text, const GuessOutcome
 bool sameState(const GameState& a, const GameState& b)
 {
     return a.word == b.word && a.wordCharacters == b.wordCharacters && a.letters == b.letters
-        && a.misses == b.misses && a.missed == b.missed && a.shown == b.shown
-        && a.finished == b.finished;
+        && a.misses == b.misses && a.missed == b.missed && a.finished == b.finished;
 }
 
 // What every state of a game must satisfy, whatever happened before.
@@ -127,10 +122,6 @@ void checkState(const GameState& state)
     for (int k = 0; k < MissBoxes; ++k)
         FUZZ_CHECK(state.missed[k].isEmpty() == (k >= state.misses),
             QStringLiteral("missed box %1").arg(k));
-    FUZZ_CHECK(int(state.shown.size()) == std::min(state.misses, FigureParts),
-        QStringLiteral("%1 parts for %2 misses").arg(state.shown.size()).arg(state.misses));
-    for (int p = 0; p < int(state.shown.size()); ++p)
-        FUZZ_CHECK(state.shown.contains(FigureOrder[p]), QStringLiteral("part %1 skipped").arg(p));
     if (state.misses == MissBoxes)
         FUZZ_CHECK(state.finished, QStringLiteral("ten misses and the game goes on"));
 }
@@ -287,14 +278,15 @@ void checkGuess(const GameState& before, const QString& text, const GuessOutcome
         for (int i = 0; i < int(after.wordCharacters.size()); ++i)
             complete = complete && !after.letters[i].isEmpty();
         FUZZ_CHECK(tail == (complete ? GuessOutcome { ShowWin {} } : GuessOutcome {}), context());
-        FUZZ_CHECK(after.misses == before.misses && after.shown == before.shown, context());
+        FUZZ_CHECK(after.misses == before.misses, context());
         FUZZ_CHECK(after.finished == complete, context());
         for (int i = 0; i < LetterBoxes; ++i) {
             const bool holds = std::find(holding.begin(), holding.end(), i) != holding.end();
             FUZZ_CHECK(after.letters[i] == (holds ? guess : before.letters[i]), context());
         }
     } else if (before.misses < FigureParts) {
-        FUZZ_CHECK(tail == GuessOutcome { ShowPart { FigureOrder[before.misses] } }, context());
+        FUZZ_CHECK(tail == GuessOutcome { ShowPart { static_cast<FigurePart>(before.misses) } },
+            context());
         FUZZ_CHECK(after.misses == before.misses + 1 && !after.finished, context());
     } else {
         // The tenth miss ends the game with the loss, and nothing comes after it.

@@ -4,7 +4,6 @@
 # Xvfb and offscreen. Prints medians and the ratios that the targets are set on, as the tables
 # of docs/performance.md. Not run by CI.
 #
-#   WORDROP_BENCH_BUILD_DIR   where to build (default build-bench/)
 #   WORDROP_BENCH_RUNS        launches of each start-up probe per platform (default 15)
 #   WORDROP_BENCH_REPETITIONS repetitions of each Google benchmark (default 9)
 #   WORDROP_BENCH_DISPLAY     X display for Xvfb (default :62); started here unless it is up
@@ -13,22 +12,13 @@ set -euo pipefail
 export LC_ALL=C
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build_dir=${WORDROP_BENCH_BUILD_DIR:-$root/build-bench}
+build_dir=$root/build-bench # the bench preset's folder
 runs=${WORDROP_BENCH_RUNS:-15}
 repetitions=${WORDROP_BENCH_REPETITIONS:-9}
 min_time=${WORDROP_BENCH_MIN_TIME:-0.2}
 display=${WORDROP_BENCH_DISPLAY:-:62}
 
-cmake_args="-DCMAKE_BUILD_TYPE=Release -DWORDROP_BUILD_BENCH=ON -DWORDROP_BUILD_TESTS=OFF"
-WORDROP_EXTRA_PACKAGES="time xvfb ${WORDROP_EXTRA_PACKAGES:-}" WORDROP_BUILD_DIR=$build_dir \
-    WORDROP_CMAKE_ARGS=$cmake_args "$root/scripts/setup.sh"
-# setup.sh configures only a new build directory; an older one is brought to these options.
-if ! grep -q '^WORDROP_BUILD_BENCH:BOOL=ON' "$build_dir/CMakeCache.txt" \
-    || ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release' "$build_dir/CMakeCache.txt"; then
-    # shellcheck disable=SC2086
-    cmake -S "$root" -B "$build_dir" $cmake_args
-    cmake --build "$build_dir"
-fi
+"$root/scripts/setup.sh" bench time xvfb
 bench=$build_dir/bench
 
 work=$(mktemp -d)

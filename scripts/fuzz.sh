@@ -6,8 +6,8 @@
 #
 # WORDROP_FUZZ_SECONDS   run time of each target (default 60)
 # WORDROP_FUZZ_JOBS      targets run at once (default: all of them)
-# WORDROP_BUILD_DIR      build directory (default build-fuzz)
 #
+# The targets are those fuzz/CMakeLists.txt lists, built by the fuzz preset.
 # Each target starts from its kept seeds in fuzz/corpus/<target>/ and from what earlier runs
 # found, in build-fuzz/corpus/<target>/, where new inputs go; the kept seeds are never written.
 # An input that breaks a property lands in build-fuzz/artifacts/<target>/, and the script exits
@@ -15,25 +15,28 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build_dir=${WORDROP_BUILD_DIR:-$root/build-fuzz}
+build_dir=$root/build-fuzz # the fuzz preset's folder
 seconds=${WORDROP_FUZZ_SECONDS:-60}
-all_targets=(count_reader record_reader judge_guess windows1252_round_trip)
+
+# clang for the compiler, libclang-rt-14-dev for libFuzzer and the sanitizer runtimes (only
+# recommended by clang, so named here), llvm-14 for llvm-symbolizer, which puts names and lines
+# into the reports.
+"$root/scripts/setup.sh" fuzz clang libclang-rt-14-dev llvm-14
+
+all_targets=()
+for program in "$build_dir"/fuzz/fuzz_*; do
+    if [ -f "$program" ] && [ -x "$program" ]; then all_targets+=("${program##*/fuzz_}"); fi
+done
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 jobs=${WORDROP_FUZZ_JOBS:-${#targets[@]}}
 
 for target in "${targets[@]}"; do
-    [ -d "$root/fuzz/corpus/$target" ] || { echo "no such fuzz target: $target" >&2; exit 2; }
+    [ -f "$build_dir/fuzz/fuzz_$target" ] || {
+        echo "no such fuzz target: $target (there are: ${all_targets[*]})" >&2
+        exit 2
+    }
 done
-
-# clang for the compiler, libclang-rt-14-dev for libFuzzer and the sanitizer runtimes (only
-# recommended by clang, so named here), llvm-14 for llvm-symbolizer, which puts names and lines
-# into the reports.
-export CC=clang CXX=clang++
-WORDROP_EXTRA_PACKAGES="clang libclang-rt-14-dev llvm-14 ${WORDROP_EXTRA_PACKAGES:-}" \
-    WORDROP_BUILD_DIR="$build_dir" \
-    WORDROP_CMAKE_ARGS="-DWORDROP_FUZZ=ON -DWORDROP_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo ${WORDROP_CMAKE_ARGS:-}" \
-    "$root/scripts/setup.sh"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:print_stacktrace=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}

@@ -6,9 +6,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-WORDROP_EXTRA_PACKAGES="xvfb xdotool imagemagick ${WORDROP_EXTRA_PACKAGES:-}" \
-    "$root/scripts/setup.sh"
-build_dir=${WORDROP_BUILD_DIR:-$root/build}
+"$root/scripts/setup.sh" default xvfb xdotool imagemagick
+build_dir=$root/build # the default preset's folder
 out=$root/docs/screenshots
 mkdir -p "$out"
 

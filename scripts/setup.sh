@@ -1,23 +1,41 @@
 #!/usr/bin/env bash
-# Installs what the build needs (only what is missing), then configures and builds Wordrop
-# into build/. Safe to run again: with nothing missing and nothing changed it is quick.
+# Installs what a build needs (only what is missing), then configures and builds one of the
+# builds of CMakePresets.json. Safe to run again: with nothing missing and nothing changed it is
+# quick.
+#
+#   scripts/setup.sh [PRESET [PACKAGE...]]
+#
+# PRESET is default (build/, with the tests) unless named; play (build-play/) needs only the
+# packages that build and run the game. Any PACKAGE named is installed as well, for the script
+# that calls this one.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build_dir=${WORDROP_BUILD_DIR:-$root/build}
+preset=${1:-default}
+shift || true
 
-packages=(
+# What the game needs to build, install and run.
+play_packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-qpa-plugins
-    libgtest-dev libbenchmark-dev libsodium-dev
+    qt6-base-dev qt6-qpa-plugins libsodium-dev
     fonts-liberation2 fonts-dancingscript
-    xvfb desktop-file-utils appstream librsvg2-bin dpkg-dev file
-    reuse lintian man-db
-    ${WORDROP_EXTRA_PACKAGES:-}
 )
 
+# Test-only: the tests, the benchmarks, the package checks and the lint gate. Every build but
+# play installs these too.
+packages=(
+    libgtest-dev libbenchmark-dev
+    xvfb desktop-file-utils appstream dpkg-dev file
+    clang-format clang-tidy
+    reuse lintian man-db
+)
+
+wanted=("${play_packages[@]}")
+[ "$preset" = play ] || wanted+=("${packages[@]}")
+wanted+=("$@")
+
 missing=()
-for package in "${packages[@]}"; do
+for package in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
     [ "$status" = installed ] || missing+=("$package")
 done
@@ -37,7 +55,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
 
-if [ ! -f "$build_dir/build.ninja" ]; then
-    cmake -S "$root" -B "$build_dir" -G Ninja ${WORDROP_CMAKE_ARGS:-}
-fi
-cmake --build "$build_dir"
+cd "$root"
+# Configured every time, so that a folder made by hand or by an older checkout is brought to the
+# preset's settings; with nothing changed this takes a second or two.
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset"

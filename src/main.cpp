@@ -1,16 +1,12 @@
-#include "editor/editor_screens.h"
 #include "game/random_source.h"
-#include "game/wordrop2.h"
 #include "shell/dialogs.h"
 #include "shell/layout.h"
 #include "shell/program_icon.h"
 #include "shell/screen_registry.h"
-#include "shell/wordrop1.h"
 #include "store/word_store.h"
+#include "wiring.h"
 
 #include <QApplication>
-
-#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -30,12 +26,7 @@ int main(int argc, char** argv)
     SystemClock clock;
     MersenneRandom random;
 
-    registry.setFactory(ScreenId::Title,
-        [](ScreenRegistry& screens) { return std::make_unique<Wordrop1>(screens); });
-    registry.setFactory(ScreenId::Game, [&](ScreenRegistry& screens) {
-        return std::make_unique<Wordrop2>(screens, store, clock, random);
-    });
-    addEditorScreens(registry, store);
+    registerScreens(registry, store, clock, random, EditorPassword::Locations::standard());
 
     registry.show(ScreenId::Title);
     return QApplication::exec();

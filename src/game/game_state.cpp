@@ -7,10 +7,6 @@
 
 namespace {
 
-constexpr FigurePart FigureOrder[FigureParts] = { FigurePart::Head, FigurePart::Neck,
-    FigurePart::LeftArm, FigurePart::RightArm, FigurePart::Body, FigurePart::LeftLeg,
-    FigurePart::RightLeg, FigurePart::LeftEye, FigurePart::RightEye };
-
 bool isRefusedDigit(const QString& text)
 {
     return text.size() == 1 && text.at(0) >= u'1' && text.at(0) <= u'9';
@@ -41,6 +37,14 @@ GameState GameState::forWord(const QString& word)
     state.word = word;
     state.wordCharacters = characters::split(word);
     return state;
+}
+
+std::set<FigurePart> GameState::shown() const
+{
+    std::set<FigurePart> parts;
+    for (int k = 0; k < std::min(misses, FigureParts); ++k)
+        parts.insert(static_cast<FigurePart>(k));
+    return parts;
 }
 
 Result<GameState> startGame(const WordStore& store, const Clock& clock, RandomSource& random)
@@ -113,11 +117,9 @@ GuessOutcome judgeGuess(GameState& state, const QString& text)
         return outcome;
     }
 
-    const auto* next = std::find_if(std::begin(FigureOrder), std::end(FigureOrder),
-        [&state](FigurePart part) { return !state.shown.contains(part); });
-    if (next != std::end(FigureOrder)) {
-        outcome.push_back(effect::ShowPart { *next });
-        state.shown.insert(*next);
+    // This miss is counted already: the first nine show their parts in turn.
+    if (state.misses <= FigureParts) {
+        outcome.push_back(effect::ShowPart { static_cast<FigurePart>(state.misses - 1) });
     } else {
         // The tenth miss. The win test does not follow the loss: an empty word, whose row of
         // boxes is always complete, would otherwise show the win on top of the loss.

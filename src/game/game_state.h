@@ -14,13 +14,14 @@
 
 class WordStore;
 
-// The parts of the figure, in the order in which misses show them; the tenth miss is the loss.
+// The parts of the figure, in the order in which misses show them: miss k (counted from 1)
+// shows the part of value k - 1. The tenth miss is the loss.
 enum class FigurePart { Head, Neck, LeftArm, RightArm, Body, LeftLeg, RightLeg, LeftEye, RightEye };
 
 // One box for each character of the longest word.
 inline constexpr int LetterBoxes = characters::MaxPerWord;
 inline constexpr int MissBoxes = 10;
-inline constexpr int FigureParts = 9;
+inline constexpr int FigureParts = static_cast<int>(FigurePart::RightEye) + 1;
 
 namespace effect {
 struct Message {
@@ -74,8 +75,11 @@ struct GameState {
     std::array<QString, LetterBoxes> letters;
     int misses = 0;
     std::array<QString, MissBoxes> missed;
-    std::set<FigurePart> shown;
     bool finished = false;
+
+    // The figure parts shown so far: one for each miss, in their order, at most all of them.
+    // Worked out from the misses, so the two can never disagree.
+    std::set<FigurePart> shown() const;
 
     // A game of this word with nothing guessed yet. The word must have at most nine characters.
     static GameState forWord(const QString& word);

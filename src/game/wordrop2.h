@@ -19,8 +19,8 @@ class WordStore;
 class Wordrop2 final : public Screen {
     Q_OBJECT
 public:
-    Wordrop2(ScreenRegistry& registry, const WordStore& store, const Clock& clock,
-        RandomSource& random);
+    Wordrop2(
+        ScreenRegistry& registry, const WordStore& store, const Clock& clock, RandomSource& random);
 
     // Starts a game and frames one letter box per letter of its word.
     void load() override;

@@ -10,6 +10,20 @@
 #include <functional>
 #include <memory>
 
+// Every screen there is, each at the index its id stands for: the registry keeps one slot per
+// entry, so this list is the only place the number of screens comes from.
+inline constexpr std::array AllScreenIds { ScreenId::Title, ScreenId::Game, ScreenId::Password,
+    ScreenId::Editor };
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < AllScreenIds.size(); ++i) {
+            if (static_cast<std::size_t>(AllScreenIds[i]) != i)
+                return false;
+        }
+        return true;
+    }(),
+    "AllScreenIds must list every ScreenId once, in the order of their values");
+
 // Owns the four screens: creates each on its first show, keeps it while hidden, and discards
 // only when told to. Screens name each other by ScreenId, never hold each other.
 class ScreenRegistry {
@@ -47,7 +61,7 @@ public:
     bool isShown(ScreenId id) const;
 
 private:
-    static constexpr std::size_t ScreenCount = 4;
+    static constexpr std::size_t ScreenCount = AllScreenIds.size();
     static std::size_t slot(ScreenId id) { return static_cast<std::size_t>(id); }
     QWidget* front() const;
 

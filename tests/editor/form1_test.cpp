@@ -1,13 +1,13 @@
 #include "bad_inputs.h"
 #include "editor/create.h"
-#include "editor/editor_screens.h"
 #include "editor/form1.h"
 #include "editor_test_support.h"
+#include "game/random_source.h"
 #include "scripted_dialogs.h"
 #include "shell/layout.h"
-#include "shell/wordrop1.h"
 #include "store/word_store.h"
 #include "support/blank_screen.h"
+#include "wiring.h"
 #include "work_dir.h"
 
 #include <QAccessible>
@@ -348,9 +348,9 @@ TEST(EditorRoad, EditWordsPasswordEditorAndBack)
     writeSetting(locations.shipped.back(), knownHash());
     TestRegistry t;
     WordStore store = WordStore::inWorkingDirectory();
-    t.registry.setFactory(ScreenId::Title,
-        [](ScreenRegistry& registry) { return std::make_unique<Wordrop1>(registry); });
-    addEditorScreens(t.registry, store, locations);
+    SystemClock clock;
+    MersenneRandom random;
+    registerScreens(t.registry, store, clock, random, locations);
     t.registry.show(ScreenId::Title);
     Screen* title = t.registry.screen(ScreenId::Title);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(title));
@@ -384,9 +384,9 @@ TEST(EditorRoad, EndEndsTheProgramWhileThePasswordWindowIsOpen)
     WorkDir dir;
     TestRegistry t;
     WordStore store = WordStore::inWorkingDirectory();
-    t.registry.setFactory(ScreenId::Title,
-        [](ScreenRegistry& registry) { return std::make_unique<Wordrop1>(registry); });
-    addEditorScreens(t.registry, store, locationsUnder(dir.path()));
+    SystemClock clock;
+    MersenneRandom random;
+    registerScreens(t.registry, store, clock, random, locationsUnder(dir.path()));
     t.registry.show(ScreenId::Title);
     Screen* title = t.registry.screen(ScreenId::Title);
     QTest::mouseClick(title->findChild<QPushButton*>(QStringLiteral("edt")), Qt::LeftButton);

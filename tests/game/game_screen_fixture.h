@@ -6,6 +6,7 @@
 #include "shell/wordrop1.h"
 #include "store/word_store.h"
 #include "support/draw_doubles.h"
+#include "wiring.h"
 #include "work_dir.h"
 
 #include <QLabel>
@@ -28,11 +29,7 @@ public:
 
     GameScreen()
     {
-        t.registry.setFactory(ScreenId::Title,
-            [](ScreenRegistry& registry) { return std::make_unique<Wordrop1>(registry); });
-        t.registry.setFactory(ScreenId::Game, [this](ScreenRegistry& registry) {
-            return std::make_unique<Wordrop2>(registry, store, clock, random);
-        });
+        registerScreens(t.registry, store, clock, random, passwordLocations);
         t.registry.show(ScreenId::Title);
     }
 
@@ -64,4 +61,8 @@ public:
     doubles::ScriptedRandom random;
     TestRegistry t;
     QPointer<Screen> game;
+    // The whole program is wired, but the game's tests never open the editor: no password file
+    // is there.
+    EditorPassword::Locations passwordLocations { dir.path() + QStringLiteral("/user.conf"),
+        dir.path() + QStringLiteral("/system.conf"), {} };
 };

@@ -66,7 +66,7 @@ void expectSameState(const GameState& actual, const GameState& expected)
     EXPECT_EQ(actual.letters, expected.letters);
     EXPECT_EQ(actual.misses, expected.misses);
     EXPECT_EQ(actual.missed, expected.missed);
-    EXPECT_EQ(actual.shown, expected.shown);
+    EXPECT_EQ(actual.shown(), expected.shown());
     EXPECT_EQ(actual.finished, expected.finished);
 }
 
@@ -97,7 +97,7 @@ TEST(GameState, ForWordStartsWithNothingGuessed)
     for (const QString& miss : state.missed)
         EXPECT_TRUE(miss.isEmpty());
     EXPECT_EQ(state.misses, 0);
-    EXPECT_TRUE(state.shown.empty());
+    EXPECT_TRUE(state.shown().empty());
     EXPECT_FALSE(state.finished);
 }
 
@@ -182,7 +182,7 @@ TEST(JudgeGuess, AnySingleCharacterMayBeAWrongGuess)
         EXPECT_EQ(judgeGuess(state, c.text), missing(c.guess, 0));
         EXPECT_EQ(state.misses, 1);
         EXPECT_EQ(state.missed[0], c.guess);
-        EXPECT_EQ(state.shown, std::set<FigurePart> { FigurePart::Head });
+        EXPECT_EQ(state.shown(), std::set<FigurePart> { FigurePart::Head });
         EXPECT_EQ(state.letters, (std::array<QString, LetterBoxes> {}));
     }
 }
@@ -213,7 +213,8 @@ TEST(JudgeGuess, TenMissesShowTheFigureInOrderThenTheLoss)
     EXPECT_EQ(state.misses, MissBoxes);
     for (int miss = 0; miss < MissBoxes; ++miss)
         EXPECT_EQ(state.missed[miss], guesses[miss]);
-    EXPECT_EQ(state.shown, std::set<FigurePart>(std::begin(PartsInOrder), std::end(PartsInOrder)));
+    EXPECT_EQ(
+        state.shown(), std::set<FigurePart>(std::begin(PartsInOrder), std::end(PartsInOrder)));
     EXPECT_EQ(state.letters, (std::array<QString, LetterBoxes> {}));
 }
 

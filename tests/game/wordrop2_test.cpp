@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr std::uint64_t Last = GameScreen::Last;
-
 const char* const Parts[]
     = { "head", "neck", "larm", "rarm", "body", "lleg", "rleg", "leye", "reye" };
 const char* const Figure[] = { "head", "neck", "larm", "rarm", "body", "lleg", "rleg", "leye",

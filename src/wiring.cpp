@@ -1,0 +1,29 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "wiring.h"
+
+#include "editor/create.h"
+#include "editor/form1.h"
+#include "game/random_source.h"
+#include "game/wordrop2.h"
+#include "shell/screen_registry.h"
+#include "shell/wordrop1.h"
+#include "store/word_store.h"
+
+#include <memory>
+
+void registerScreens(ScreenRegistry& registry, WordStore& store, const Clock& clock,
+    RandomSource& random, const EditorPassword::Locations& passwordLocations)
+{
+    registry.setFactory(ScreenId::Title,
+        [](ScreenRegistry& screens) { return std::make_unique<Wordrop1>(screens); });
+    registry.setFactory(ScreenId::Game, [&store, &clock, &random](ScreenRegistry& screens) {
+        return std::make_unique<Wordrop2>(screens, store, clock, random);
+    });
+    registry.setFactory(ScreenId::Password, [passwordLocations](ScreenRegistry& screens) {
+        return std::make_unique<Form1>(
+            screens, EditorPassword(passwordLocations, &EditorPassword::verify));
+    });
+    registry.setFactory(ScreenId::Editor,
+        [&store](ScreenRegistry& screens) { return std::make_unique<Create>(screens, store); });
+}
