@@ -27,8 +27,9 @@ TEST_F(WiringTest, EachScreenIdShowsItsOwnScreen)
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.objectName);
-        if (c.id != ScreenId::Title)
+        if (c.id != ScreenId::Title) {
             EXPECT_EQ(t.registry.screen(c.id), nullptr);
+        }
         t.registry.show(c.id);
         const Screen* screen = t.registry.screen(c.id);
         ASSERT_NE(screen, nullptr);

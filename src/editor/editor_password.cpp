@@ -252,6 +252,7 @@ QList<QByteArrayView> linesOf(QByteArrayView bytes)
 
 // Keys before the first section belong to [General], as do those of every [General] section;
 // of several lines with the key, the last counts.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a file's bytes and a key never look alike
 IniValue generalValue(QByteArrayView bytes, QByteArrayView key)
 {
     IniValue found;
@@ -272,6 +273,7 @@ IniValue generalValue(QByteArrayView bytes, QByteArrayView key)
 // The bytes with the key set to the quoted value: the first line of the key in [General] takes
 // it, later ones go; without one, the line opens the first [General] section, or a new one at
 // the top. Every other line stays as it was.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): as for generalValue
 QByteArray withGeneralValue(QByteArrayView bytes, QByteArrayView key, QByteArrayView value)
 {
     const QByteArray setting = key.toByteArray() + "=\"" + value.toByteArray() + "\"\n";

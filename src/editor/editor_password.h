@@ -21,10 +21,10 @@ public:
     // The longest password, in UTF-8 bytes, that can be set or typed.
     static constexpr std::size_t MaxPasswordBytes = 1024;
     // A settings file is a few lines; anything larger is not read.
-    static constexpr qint64 MaxFileBytes = 64 * 1024;
+    static constexpr qint64 MaxFileBytes = qint64 { 64 } * 1024;
     // The most work a stored hash may ask of one check: more would freeze the program for as
     // long as it takes, or get it killed for the memory.
-    static constexpr quint64 MaxMemoryKiB = 256 * 1024;
+    static constexpr quint64 MaxMemoryKiB = quint64 { 256 } * 1024;
     static constexpr quint64 MaxPasses = 10;
 
     // The files the setting may be in, in the order they are read.

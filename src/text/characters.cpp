@@ -80,6 +80,7 @@ QString toUpperSimple(const QString& text)
     // surrogate has no case and is kept as it is.
     QString result;
     result.reserve(text.size());
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the order forEachCodePoint gives
     forEachCodePoint(text, [&](char32_t codePoint, qsizetype start, qsizetype length) {
         if (length == 1 && QChar::isSurrogate(codePoint))
             result.append(text.at(start));
@@ -99,6 +100,7 @@ QString forDisplay(const QString& text)
 {
     QString shown;
     shown.reserve(text.size());
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the order forEachCodePoint gives
     forEachCodePoint(text, [&](char32_t codePoint, qsizetype start, qsizetype length) {
         if (isInvisible(codePoint) || changesDirection(codePoint))
             shown.append(codePointName(codePoint));

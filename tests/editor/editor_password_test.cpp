@@ -308,8 +308,9 @@ TEST(EditorPassword, HashAskingTooMuchWorkIsRefusedBeforeItIsVerified)
         const EditorPassword::Check check = password.check(QStringLiteral("3-141"));
         EXPECT_EQ(calls, c.verified ? 1 : 0);
         EXPECT_EQ(check.verdict, c.verified ? Verdict::Wrong : Verdict::Unavailable);
-        if (!c.verified)
+        if (!c.verified) {
             EXPECT_TRUE(check.problem.contains(locations.user)) << check.problem.toStdString();
+        }
     }
 }
 

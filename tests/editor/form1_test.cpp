@@ -197,7 +197,7 @@ struct UnusableSetting {
     const char* name;
     // Makes the user's file under the folder and returns the user's file the window looks in.
     std::function<QString(const WorkDir& dir, const QString& userFile)> make;
-    QString named; // empty: the user's file itself
+    QString named {}; // empty: the user's file itself
     bool needsPermissions = false;
 };
 
