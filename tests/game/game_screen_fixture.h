@@ -20,9 +20,10 @@
 #include <cstdint>
 #include <vector>
 
-// The title and game screens of the program, in a working directory of their own, with
-// recorded message boxes and end of the program, and a draw that takes the records it is told
-// to (the last one unless told otherwise).
+// The program's four screens, wired as the program wires them, in a working directory of their
+// own, with recorded message boxes and end of the program, and a draw that takes the records it
+// is told to (the last one unless told otherwise). The tests here drive the title and game
+// screens.
 class GameScreen {
 public:
     static constexpr std::uint64_t Last = doubles::LastDraw;
