@@ -44,8 +44,12 @@ LineShape::LineShape(QWidget* parent, const QString& name, const QString& spoken
 void LineShape::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setPen(QPen(m_colour, 0));
-    painter.drawLine(m_from - pos(), m_to - pos());
+    // One logical pixel wide, so the desktop's scale widens the lines with everything else (a
+    // cosmetic pen stays one device pixel). Drawn through the middle of the end pixels, so the
+    // whole width lies inside the widget at any scale.
+    painter.setPen(QPen(m_colour, 1));
+    const QPointF middle(0.5, 0.5);
+    painter.drawLine(QPointF(m_from - pos()) + middle, QPointF(m_to - pos()) + middle);
 }
 
 OvalShape::OvalShape(QWidget* parent, const QString& name, const QString& spoken,
