@@ -12,6 +12,7 @@ packages=(
     libgtest-dev libbenchmark-dev libsodium-dev
     fonts-liberation2 fonts-dancingscript
     xvfb desktop-file-utils appstream librsvg2-bin dpkg-dev file
+    xdotool x11-utils libx11-dev
     ${WORDROP_EXTRA_PACKAGES:-}
 )
 
