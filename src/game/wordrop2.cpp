@@ -110,6 +110,10 @@ Wordrop2::Wordrop2(
              m_down, m_shape1, m_rod1, m_rod2, m_good, m_end1, m_end2, m_command1, m_command2 })
         hidden->hide();
 
+    // A player who presses Enter once more after the last letter must still see how the game
+    // ended: Enter presses neither button, only Space (or a click) does.
+    m_command1->setAutoDefault(false);
+    m_command2->setAutoDefault(false);
     // While the game is on, the entry box is the only control that takes the focus.
     m_command1->setFocusPolicy(Qt::NoFocus);
     m_command2->setFocusPolicy(Qt::NoFocus);

@@ -152,14 +152,61 @@ TEST_F(Wordrop2Test, RefusedGuessesAnswerWithAMessageAndCostNothing)
     EXPECT_TRUE(control<QLabel>("box0")->text().isEmpty());
 }
 
-TEST_F(Wordrop2Test, EnterAfterTheEndDoesNothing)
+// What the player sees of the game screen: each control's visibility and text.
+QStringList looks(const QWidget* screen)
 {
-    start("A");
-    guess("a");
-    ASSERT_TRUE(visible("end1"));
-    auto* quess = control<QLineEdit>("quess");
-    QTest::keyClick(quess, Qt::Key_Return);
-    EXPECT_TRUE(t.dialogs.texts.isEmpty());
+    QStringList looks;
+    for (const QWidget* widget : screen->findChildren<QWidget*>()) {
+        QString text;
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            text = label->text();
+        else if (const auto* entry = qobject_cast<const QLineEdit*>(widget))
+            text = entry->text();
+        looks << QStringLiteral("%1 %2 %3")
+                     .arg(widget->objectName(), widget->isVisible() ? "shown" : "hidden", text);
+    }
+    return looks;
+}
+
+// Enter, pressed once more by habit after the last guess, must not take the end of the game
+// away; Space presses the button that holds the focus.
+TEST_F(Wordrop2Test, EnterDoesNothingOnAFinishedGameAndSpacePressesTheFocusedButton)
+{
+    const struct {
+        const char* ending;
+        const char* guesses;
+        const char* end2;
+    } cases[] = {
+        { "win", "a", "WIN" },
+        { "loss", "bcdefghijk", "LOSE" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        start("A");
+        for (const char letter : QByteArray(c.guesses))
+            guess(QString(QChar::fromLatin1(letter)));
+        ASSERT_EQ(control<QLabel>("end2")->text(), c.end2);
+        ASSERT_TRUE(visible("end2"));
+        const QStringList finished = looks(game);
+        const QStringList messages = t.dialogs.texts;
+
+        for (const auto& [key, modifiers] : { std::pair { Qt::Key_Return, Qt::NoModifier },
+                 std::pair { Qt::Key_Enter, Qt::KeypadModifier } }) {
+            QTest::keyClick(game->focusWidget(), key, modifiers);
+            ASSERT_TRUE(t.registry.isShown(ScreenId::Game));
+        }
+        EXPECT_EQ(looks(game), finished);
+        EXPECT_EQ(t.dialogs.texts, messages);
+        EXPECT_FALSE(t.registry.isShown(ScreenId::Title));
+        EXPECT_FALSE(t.exitStatus.has_value());
+
+        ASSERT_EQ(game->focusWidget(), control("Command2"));
+        QTest::keyClick(game->focusWidget(), Qt::Key_Space);
+        EXPECT_TRUE(t.registry.isShown(ScreenId::Title));
+        EXPECT_EQ(t.registry.screen(ScreenId::Game), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        t.dialogs.texts.clear();
+    }
 }
 
 TEST_F(Wordrop2Test, PlayAgainReturnsToTheSameTitleAndTheNextGameStartsClean)
@@ -202,14 +249,6 @@ TEST_F(Wordrop2Test, EndEndsTheProgramWithStatusZero)
     guess("a");
     QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
     EXPECT_EQ(t.exitStatus, 0);
-}
-
-TEST_F(Wordrop2Test, TheButtonsAtTheEndArePressedFromTheKeyboard)
-{
-    start("A");
-    guess("a");
-    QTest::keyClick(game->focusWidget(), Qt::Key_Space);
-    EXPECT_TRUE(t.registry.isShown(ScreenId::Title));
 }
 
 TEST_F(Wordrop2Test, AFailingWordListIsReportedWithItsPathAndEndsTheProgram)
@@ -283,7 +322,8 @@ TEST_F(Wordrop2Test, AWholeGameIsPlayedWithTheKeyboardAlone)
     QTest::keyClick(game->focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(game->focusWidget(), control("Command1"));
     QTest::keyClick(game->focusWidget(), Qt::Key_Backtab);
-    QTest::keyClick(game->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(game->focusWidget(), control("Command2"));
+    QTest::keyClick(game->focusWidget(), Qt::Key_Space);
     EXPECT_TRUE(t.registry.isShown(ScreenId::Title));
     EXPECT_EQ(t.registry.screen(ScreenId::Game), nullptr);
 }
