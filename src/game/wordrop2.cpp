@@ -90,6 +90,11 @@ Wordrop2::Wordrop2(
     for (int i = 0; i < LetterBoxes; ++i) {
         m_label[i] = layout::addLabel(this, QStringLiteral("Label%1").arg(i), {},
             layout::rect(2640 + 480 * i, 4920, 255, 375), layout::sansSerif(12), text);
+        // A framed label indents its text by half an "x"; the box is only 15 pixels wide
+        // inside its frame, so a wide letter (W, M) would be cut. The letter starts at the
+        // frame's inner edge instead.
+        m_label[i]->setIndent(0);
+        m_label[i]->setMargin(0);
     }
     m_label10 = layout::addLabel(this, QStringLiteral("Label10"),
         QStringLiteral("What letter do you want:"), layout::rect(2640, 5520, 2535, 255),

@@ -11,10 +11,15 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -363,3 +368,67 @@ TEST_F(Wordrop2Test, ALostGameIsDrawnInTheFigureColours)
 }
 
 } // namespace
+
+// Smoothed text spills a trace of a stroke (under a tenth of full strength) into the next
+// column; the eye does not see that, and it is not counted as ink.
+bool isInk(const QColor& pixel, const QColor& background)
+{
+    constexpr int Trace = 24;
+    return std::abs(pixel.red() - background.red()) > Trace
+        || std::abs(pixel.green() - background.green()) > Trace
+        || std::abs(pixel.blue() - background.blue()) > Trace;
+}
+
+// The columns of a picture that hold ink: first and last, or {-1, -1} when there is none.
+std::pair<int, int> inkColumns(const QImage& image, const QColor& background, QRect area)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (isInk(image.pixelColor(x, y), background)) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return { first, last };
+}
+
+// Each letter is drawn from the inner edge of its frame and ends inside it: its ink in the box
+// is where the same letter's ink lies when it is drawn on its own from the box's first inner
+// column.
+TEST_F(Wordrop2Test, EveryLetterIsWholeInsideItsFrameFromItsFirstInnerColumn)
+{
+    start("A");
+    auto* box = control<QLabel>("Label0");
+    ASSERT_EQ(box->frameWidth(), 1);
+    const QColor cyan(0x00FFFF);
+    const QRect inside(1, 1, box->width() - 2, box->height() - 2);
+    ASSERT_EQ(inside.width(), 15);
+
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const QString text(QChar::fromLatin1(letter));
+        SCOPED_TRACE(letter);
+        box->setText(text);
+        const QImage drawn = game->grab(box->geometry()).toImage();
+
+        // The letter alone, in the box's font and colour, with its pen at the first inner column.
+        QImage alone(box->width() + 20, box->height(), QImage::Format_RGB32);
+        alone.fill(cyan);
+        {
+            QPainter painter(&alone);
+            painter.setFont(box->font());
+            painter.setPen(layout::windowText());
+            painter.drawText(QRect(inside.left(), inside.top(), alone.width(), inside.height()),
+                Qt::AlignLeft | Qt::AlignTop, text);
+        }
+        const auto [first, last] = inkColumns(alone, cyan, alone.rect());
+        ASSERT_GE(first, inside.left());
+        EXPECT_LE(last, inside.right()) << "wider than the inside of the frame";
+        EXPECT_EQ(
+            inkColumns(drawn, cyan, inside), std::pair(first, std::min(last, inside.right())));
+    }
+}
