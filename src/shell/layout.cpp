@@ -13,20 +13,23 @@ namespace layout {
 
 void prepareApplication()
 {
-    // The screens name the faces they were drawn with; these stand in for them on Linux.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(
-        QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-    QFont::insertSubstitution(QStringLiteral("Script"), QStringLiteral("Dancing Script"));
-
     // One style everywhere, so that the fixed layout looks the same on every desktop.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
 }
 
+QString installedFamily(const QString& face)
+{
+    for (const Face& known : Faces) {
+        if (face == QLatin1String(known.name))
+            return QString::fromLatin1(known.installed);
+    }
+    return face;
+}
+
 QFont font(const QString& face, qreal points, bool bold, bool italic)
 {
-    QFont f(face);
+    QFont f(installedFamily(face));
     f.setPointSizeF(points);
     f.setBold(bold);
     f.setItalic(italic);

@@ -85,7 +85,7 @@ TEST_F(Wordrop1Test, EveryControlStandsAtItsPlaceWithItsTextFontAndColour)
         EXPECT_EQ(widget->geometry(),
             layout::rect(c.twips.x(), c.twips.y(), c.twips.width(), c.twips.height()));
         EXPECT_TRUE(widget->isVisible());
-        EXPECT_EQ(widget->font().family(), c.face);
+        EXPECT_EQ(widget->font().family(), layout::installedFamily(c.face));
         EXPECT_DOUBLE_EQ(widget->font().pointSizeF(), c.points);
         EXPECT_EQ(widget->font().bold(), c.bold);
         EXPECT_EQ(widget->font().italic(), c.italic);
