@@ -69,6 +69,16 @@ void setButtonFace(QAbstractButton* button, const QColor& colour)
     palette.setColor(QPalette::Button, colour);
     palette.setColor(QPalette::ButtonText, windowText());
     button->setPalette(palette);
+    // The widget style would shade the face in a gradient and tint it while the button holds
+    // the focus; the sheet draws it flat in its own colour. The focus shows as a double
+    // border instead, and a press as a sunken one.
+    const QString face = colour.name();
+    const QString text = windowText().name();
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; "
+                                         "border: 1px solid %2; padding: 0; outline: none; }"
+                                         "QPushButton:focus { border: 3px double %2; }"
+                                         "QPushButton:pressed { border: 2px inset %2; }")
+                              .arg(face, text));
 }
 
 void setEntryColours(QLineEdit* entry, const QColor& background, const QColor& text)

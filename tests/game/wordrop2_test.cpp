@@ -1,3 +1,4 @@
+#include "button_look.h"
 #include "game/random_source.h"
 #include "game/shapes.h"
 #include "game/wordrop2.h"
@@ -430,5 +431,20 @@ TEST_F(Wordrop2Test, EveryLetterIsWholeInsideItsFrameFromItsFirstInnerColumn)
         EXPECT_LE(last, inside.right()) << "wider than the inside of the frame";
         EXPECT_EQ(
             inkColumns(drawn, cyan, inside), std::pair(first, std::min(last, inside.right())));
+    }
+}
+
+TEST_F(Wordrop2Test, TheButtonsAtTheEndAreFlatInTheWindowColourAndShowTheFocus)
+{
+    start("A");
+    guess("a");
+    game->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(game));
+    for (const char* name : { "Command1", "Command2" }) {
+        SCOPED_TRACE(name);
+        const ButtonLook look = lookOf(control<QPushButton>(name));
+        EXPECT_EQ(look.face, layout::window());
+        EXPECT_EQ(look.focusedFace, layout::window());
+        EXPECT_TRUE(look.focusShows);
     }
 }
