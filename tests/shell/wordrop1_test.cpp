@@ -157,6 +157,21 @@ TEST_F(Wordrop1Test, EditWordsOpensThePasswordWindowInFrontOfTheTitle)
     EXPECT_TRUE(t.registry.isShown(ScreenId::Title));
 }
 
+// A password window the player minimised comes back, in front, when "Edit Words" is pressed.
+TEST_F(Wordrop1Test, EditWordsBringsBackAMinimisedPasswordWindow)
+{
+    QTest::mouseClick(control<QPushButton>("edt"), Qt::LeftButton);
+    Screen* password = t.registry.screen(ScreenId::Password);
+    ASSERT_NE(password, nullptr);
+    password->showMinimized();
+    ASSERT_TRUE(password->isMinimized());
+
+    QTest::mouseClick(control<QPushButton>("edt"), Qt::LeftButton);
+    EXPECT_FALSE(password->isMinimized());
+    EXPECT_TRUE(password->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(password));
+}
+
 TEST_F(Wordrop1Test, EndEndsTheProgramWithStatusZeroEvenWithThePasswordWindowOpen)
 {
     QTest::mouseClick(control<QPushButton>("edt"), Qt::LeftButton);
