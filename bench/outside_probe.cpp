@@ -8,7 +8,8 @@
 //   frame_ms=84.210 mapped_ms=61.032 peak_kb=33512
 //
 // Meant for full-screen windows: the pixel read is near the bottom-right corner of the screen,
-// where the program's windows show their background. Exits 1 when no frame shows within 10 s.
+// where the program's windows show their background, on a screen that shows no other window.
+// Exits 1 when no frame shows within 10 s, 2 when it cannot measure.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +25,9 @@
 namespace {
 
 constexpr double GiveUpAfter = 10.0; // seconds
+// Between two readings of the pixel: the figure's resolution, and the probe's share of the
+// processor while the program paints.
+constexpr useconds_t PixelEvery = 500; // microseconds
 
 double now()
 {
@@ -39,6 +44,27 @@ unsigned long pixelAt(Display* display, Window root, int x, int y)
     const unsigned long pixel = XGetPixel(image, 0, 0);
     XDestroyImage(image);
     return pixel;
+}
+
+// Whether any window is shown on the screen. The X server takes down the windows of a program
+// that has just ended a little after its end, and the pixel must be read once they are gone.
+bool anyWindowShown(Display* display, Window root)
+{
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count))
+        return false;
+    bool shown = false;
+    for (unsigned i = 0; i < count && !shown; ++i) {
+        XWindowAttributes attributes {};
+        shown = XGetWindowAttributes(display, children[i], &attributes)
+            && attributes.map_state == IsViewable;
+    }
+    if (children)
+        XFree(children);
+    return shown;
 }
 
 // Ends the program and reaps it; its peak memory, in kilobytes, or -1.
@@ -69,6 +95,13 @@ int main(int argc, char** argv)
     const Window root = RootWindow(display, screen);
     const int x = DisplayWidth(display, screen) - 9;
     const int y = DisplayHeight(display, screen) - 9;
+    for (double since = now(); anyWindowShown(display, root);) {
+        if (now() - since > GiveUpAfter) {
+            std::fputs("wordrop-outside-probe: a window is already shown on the screen\n", stderr);
+            return 2;
+        }
+        usleep(1000);
+    }
     XSelectInput(display, root, SubstructureNotifyMask);
     const unsigned long before = pixelAt(display, root, x, y);
     XSync(display, False);
@@ -87,6 +120,8 @@ int main(int argc, char** argv)
         _exit(127);
     }
 
+    // Waits on the connection rather than spinning, so as to take no processor from the program
+    // while it starts.
     double mappedAt = 0;
     while (mappedAt == 0) {
         while (XPending(display) > 0) {
@@ -102,7 +137,8 @@ int main(int argc, char** argv)
             endProgram(child);
             return 1;
         }
-        usleep(100);
+        pollfd connection { ConnectionNumber(display), POLLIN, 0 };
+        poll(&connection, 1, 50);
     }
 
     double frameAt = 0;
@@ -116,7 +152,7 @@ int main(int argc, char** argv)
             endProgram(child);
             return 1;
         }
-        usleep(100);
+        usleep(PixelEvery);
     }
 
     const long peak = endProgram(child);

@@ -76,7 +76,10 @@ add1m=$(gmedian wordrop-bench-editor addWord/1000000)
 echo
 echo "== Start-up probes: $runs launches of each, in turn, per platform =="
 if [ ! -S "/tmp/.X11-unix/X${display#:}" ]; then
-    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    # -noreset: by default the server resets when its last client leaves, so each probe would
+    # meet a server in the middle of a reset (refusing connections for a moment) or just out of
+    # one, unlike a desktop's server; the outside probe, connected throughout, never would.
+    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -S "/tmp/.X11-unix/X${display#:}" ] && break
