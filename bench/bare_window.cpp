@@ -18,9 +18,8 @@ int main(int argc, char** argv)
     QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
     window.setObjectName(withLabel ? QStringLiteral("label") : QStringLiteral("bare"));
     if (withLabel) {
-        QFont::insertSubstitution(
-            QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-        QFont font(QStringLiteral("Times New Roman"));
+        // The family that shows the title's "Times New Roman".
+        QFont font(QStringLiteral("Liberation Serif"));
         font.setPointSizeF(75);
         font.setBold(true);
         auto* label = new QLabel(QStringLiteral("Wordrop"), &window);

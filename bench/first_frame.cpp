@@ -5,6 +5,9 @@
 // The launch is the moment given in WORDROP_PROBE_T0 (seconds since the epoch, as bash's
 // $EPOCHREALTIME gives it, taken just before the launch), or else the start time of the
 // process from /proc, which is only as fine as the kernel's clock tick.
+//
+// With WORDROP_PROBE_OUTSIDE set, the program runs as it is: wordrop-outside-probe watches the
+// screen for its first frame and ends it.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -113,6 +116,8 @@ private:
 // Runs as the application object is made, before main goes on to make any window.
 void watchFirstFrame()
 {
+    if (qEnvironmentVariableIsSet("WORDROP_PROBE_OUTSIDE"))
+        return;
     QCoreApplication::instance()->installEventFilter(new FirstFrame(nowSeconds()));
 }
 

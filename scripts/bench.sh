@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release, in build-bench/) and measures Wordrop against its targets, all
 # in one run: the Google Benchmark programs, then the start-up probes launched in turn under
-# Xvfb and offscreen. Prints medians and the ratios that the targets are set on, as the tables
+# Xvfb (timed from inside to the end of the first paint, and from outside, by
+# wordrop-outside-probe, to the first frame on the screen) and offscreen. Prints medians and the ratios that the targets are set on, as the tables
 # of docs/performance.md. Not run by CI.
 #
 #   WORDROP_BENCH_RUNS        launches of each start-up probe per platform (default 15)
@@ -65,7 +66,10 @@ add1m=$(gmedian wordrop-bench-editor addWord/1000000)
 echo
 echo "== Start-up probes: $runs launches of each, in turn, per platform =="
 if [ ! -S "/tmp/.X11-unix/X${display#:}" ]; then
-    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    # -noreset: by default the server resets when its last client leaves, so each probe would
+    # meet a server in the middle of a reset (refusing connections for a moment) or just out of
+    # one, unlike a desktop's server; the outside probe, connected throughout, never would.
+    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -S "/tmp/.X11-unix/X${display#:}" ] && break
@@ -82,15 +86,25 @@ command_of() {
     esac
 }
 
-# One launch: appends "frame_ms peak_kB" to the probe's file of results.
+# One launch: appends "frame_ms peak_kB" to the probe's file of results. On "outside" the probe
+# runs under X as it is, and wordrop-outside-probe times it from the fork to the frame on the
+# screen and reads its peak memory as it ends it.
 launch() {
     local platform=$1 probe=$2 out=$work/out rss=$work/rss
-    # shellcheck disable=SC2046
-    (cd "$work/home" && WORDROP_PROBE_T0=$EPOCHREALTIME QT_QPA_PLATFORM=$platform \
-        DISPLAY=$display /usr/bin/time -v -o "$rss" $(command_of "$probe") >"$out" 2>/dev/null)
     local frame peak
-    frame=$(sed -n 's/.*frame_ms=\([0-9.]*\).*/\1/p' "$out")
-    peak=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$rss")
+    if [ "$platform" = outside ]; then
+        # shellcheck disable=SC2046
+        (cd "$work/home" && WORDROP_PROBE_OUTSIDE=1 QT_QPA_PLATFORM=xcb DISPLAY=$display \
+            "$bench/wordrop-outside-probe" $(command_of "$probe") >"$out" 2>/dev/null) || true
+        frame=$(sed -n 's/.*frame_ms=\([0-9.]*\).*/\1/p' "$out")
+        peak=$(sed -n 's/.*peak_kb=\([0-9]*\).*/\1/p' "$out")
+    else
+        # shellcheck disable=SC2046
+        (cd "$work/home" && WORDROP_PROBE_T0=$EPOCHREALTIME QT_QPA_PLATFORM=$platform \
+            DISPLAY=$display /usr/bin/time -v -o "$rss" $(command_of "$probe") >"$out" 2>/dev/null)
+        frame=$(sed -n 's/.*frame_ms=\([0-9.]*\).*/\1/p' "$out")
+        peak=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$rss")
+    fi
     if [ -z "$frame" ] || [ -z "$peak" ]; then
         echo "The $probe probe on $platform showed no frame." >&2
         exit 1
@@ -99,7 +113,8 @@ launch() {
 }
 
 mkdir -p "$work/home"
-for platform in xcb offscreen; do
+platforms=(xcb outside offscreen)
+for platform in "${platforms[@]}"; do
     # One launch of each first, not counted, so that every measured one finds the files cached.
     for probe in "${probes[@]}"; do
         launch "$platform" "$probe"
@@ -119,14 +134,15 @@ echo
 echo "| platform | program | start-up to first frame (ms) | peak RSS (MiB) | start-up / bare | memory / bare |"
 echo "|---|---|---:|---:|---:|---:|"
 declare -A frame_of peak_of
-for platform in xcb offscreen; do
+shown_as() { if [ "$1" = outside ]; then echo "xcb, from outside"; else echo "$1"; fi; }
+for platform in "${platforms[@]}"; do
     for probe in "${probes[@]}"; do
         frame_of[$platform.$probe]=$(cut -d' ' -f1 "$work/$platform.$probe" | median)
         peak_of[$platform.$probe]=$(cut -d' ' -f2 "$work/$platform.$probe" | median)
     done
     for probe in "${probes[@]}"; do
         f=${frame_of[$platform.$probe]} p=${peak_of[$platform.$probe]}
-        printf "| %s | %s | %.1f | %.1f | %s | %s |\n" "$platform" "$probe" "$f" \
+        printf "| %s | %s | %.1f | %.1f | %s | %s |\n" "$(shown_as "$platform")" "$probe" "$f" \
             "$(awk -v k="$p" 'BEGIN { print k / 1024 }')" \
             "$(ratio "$f" "${frame_of[$platform.bare]}")" "$(ratio "$p" "${peak_of[$platform.bare]}")"
     done
@@ -150,17 +166,17 @@ target() {
     local name=$1 value=$2 limit=$3
     echo "| $name | $value | $limit | $(verdict "$value" "$limit") |"
 }
-for platform in xcb offscreen; do
-    target "start-up, $platform: title / bare window" \
+for platform in "${platforms[@]}"; do
+    target "start-up, $(shown_as "$platform"): title / bare window" \
         "$(ratio "${frame_of[$platform.title]}" "${frame_of[$platform.bare]}")" 1.15
-    target "peak memory, $platform: title / bare window" \
+    target "peak memory, $(shown_as "$platform"): title / bare window" \
         "$(ratio "${peak_of[$platform.title]}" "${peak_of[$platform.bare]}")" 1.15
 done
 target "startGame: 1,000,000 / 10 records" "$(ratio "$start1m" "$start10")" 1.2
 target "startGame: 10,000 / 10 records" "$(ratio "$start10k" "$start10")" 1.2
 target "add a word: 1,000,000 / 10 records" "$(ratio "$add1m" "$add10")" 1.2
-for platform in xcb offscreen; do
-    echo "| (for reference) start-up, $platform: label / bare window | $(ratio "${frame_of[$platform.label]}" "${frame_of[$platform.bare]}") | | |"
-    echo "| (for reference) start-up, $platform: title / label window | $(ratio "${frame_of[$platform.title]}" "${frame_of[$platform.label]}") | | |"
-    echo "| (for reference) peak memory, $platform: title / label window | $(ratio "${peak_of[$platform.title]}" "${peak_of[$platform.label]}") | | |"
+for platform in "${platforms[@]}"; do
+    echo "| (for reference) start-up, $(shown_as "$platform"): label / bare window | $(ratio "${frame_of[$platform.label]}" "${frame_of[$platform.bare]}") | | |"
+    echo "| (for reference) start-up, $(shown_as "$platform"): title / label window | $(ratio "${frame_of[$platform.title]}" "${frame_of[$platform.label]}") | | |"
+    echo "| (for reference) peak memory, $(shown_as "$platform"): title / label window | $(ratio "${peak_of[$platform.title]}" "${peak_of[$platform.label]}") | | |"
 done

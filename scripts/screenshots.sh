@@ -71,7 +71,7 @@ xdotool key Return
 settle
 shot lost
 
-xdotool key Return # "Play Agian" holds the focus
+xdotool key space # "Play Agian" holds the focus; Enter presses nothing there
 settle
 click "${start[@]}"
 type_enter p l a n e t

@@ -28,6 +28,7 @@ packages=(
     xvfb desktop-file-utils appstream dpkg-dev file
     clang-format clang-tidy
     reuse lintian man-db
+    xdotool x11-utils libx11-dev
 )
 
 wanted=("${play_packages[@]}")

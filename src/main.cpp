@@ -12,7 +12,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("wordrop"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Wordrop"));
     // Lets the desktop match the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.wordrop.Wordrop"));
     // The program ends only through its own buttons (or a full-screen window being closed).

@@ -29,6 +29,16 @@ Create::Create(ScreenRegistry& registry, const WordStore& store)
     frame->setFont(layout::sansSerif(8.25));
     layout::setBackground(frame, QColor(0x00, 0x80, 0x00));
     layout::setTextColour(frame, layout::windowText());
+    // The widget style lays a shade over a frame's inside and draws its border faintly; the
+    // sheet keeps the frame's own green throughout, with a thin border and the caption set in
+    // from the left on the same green.
+    frame->setStyleSheet(
+        QStringLiteral("QGroupBox#Frame1 { background-color: #008000; background-clip: margin; "
+                       "border: 1px solid %1; margin-top: 7px; }"
+                       "QGroupBox#Frame1::title { subcontrol-origin: margin; "
+                       "subcontrol-position: top left; left: 8px; "
+                       "padding: 0 3px; color: %1; background-color: #008000; }")
+            .arg(layout::windowText().name()));
 
     layout::addLabel(frame, QStringLiteral("Label2"),
         QStringLiteral("What word do you wish to add (nine letters or less):"),

@@ -17,7 +17,6 @@ public:
 
     QPoint from() const { return m_from; } // in the parent's pixels
     QPoint to() const { return m_to; }
-    QColor colour() const { return m_colour; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,8 +33,6 @@ class OvalShape final : public QWidget {
 public:
     OvalShape(QWidget* parent, const QString& name, const QString& spoken, const QRect& twips,
         const QColor& fill, std::optional<QColor> outline);
-
-    QColor fill() const { return m_fill; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -90,6 +90,11 @@ Wordrop2::Wordrop2(
     for (int i = 0; i < LetterBoxes; ++i) {
         m_label[i] = layout::addLabel(this, QStringLiteral("Label%1").arg(i), {},
             layout::rect(2640 + 480 * i, 4920, 255, 375), layout::sansSerif(12), text);
+        // A framed label indents its text by half an "x"; the box is only 15 pixels wide
+        // inside its frame, so a wide letter (W, M) would be cut. The letter starts at the
+        // frame's inner edge instead.
+        m_label[i]->setIndent(0);
+        m_label[i]->setMargin(0);
     }
     m_label10 = layout::addLabel(this, QStringLiteral("Label10"),
         QStringLiteral("What letter do you want:"), layout::rect(2640, 5520, 2535, 255),
@@ -110,6 +115,10 @@ Wordrop2::Wordrop2(
              m_down, m_shape1, m_rod1, m_rod2, m_good, m_end1, m_end2, m_command1, m_command2 })
         hidden->hide();
 
+    // A player who presses Enter once more after the last letter must still see how the game
+    // ended: Enter presses neither button, only Space (or a click) does.
+    m_command1->setAutoDefault(false);
+    m_command2->setAutoDefault(false);
     // While the game is on, the entry box is the only control that takes the focus.
     m_command1->setFocusPolicy(Qt::NoFocus);
     m_command2->setFocusPolicy(Qt::NoFocus);

@@ -13,20 +13,23 @@ namespace layout {
 
 void prepareApplication()
 {
-    // The screens name the faces they were drawn with; these stand in for them on Linux.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(
-        QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-    QFont::insertSubstitution(QStringLiteral("Script"), QStringLiteral("Dancing Script"));
-
     // One style everywhere, so that the fixed layout looks the same on every desktop.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
 }
 
+QString installedFamily(const QString& face)
+{
+    for (const Face& known : Faces) {
+        if (face == QLatin1String(known.name))
+            return QString::fromLatin1(known.installed);
+    }
+    return face;
+}
+
 QFont font(const QString& face, qreal points, bool bold, bool italic)
 {
-    QFont f(face);
+    QFont f(installedFamily(face));
     f.setPointSizeF(points);
     f.setBold(bold);
     f.setItalic(italic);
@@ -66,6 +69,16 @@ void setButtonFace(QAbstractButton* button, const QColor& colour)
     palette.setColor(QPalette::Button, colour);
     palette.setColor(QPalette::ButtonText, windowText());
     button->setPalette(palette);
+    // The widget style would shade the face in a gradient and tint it while the button holds
+    // the focus; the sheet draws it flat in its own colour. The focus shows as a double
+    // border instead, and a press as a sunken one.
+    const QString face = colour.name();
+    const QString text = windowText().name();
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; "
+                                         "border: 1px solid %2; padding: 0; outline: none; }"
+                                         "QPushButton:focus { border: 3px double %2; }"
+                                         "QPushButton:pressed { border: 2px inset %2; }")
+                              .arg(face, text));
 }
 
 void setEntryColours(QLineEdit* entry, const QColor& background, const QColor& text)

@@ -28,10 +28,27 @@ inline QRect rect(int left, int top, int width, int height)
     return { px(left), px(top), px(width), px(height) };
 }
 
-// Font substitutions for the faces the screens name, and the one widget style whose look
-// the layout was made for. Called once, before the first screen is made.
+// The one widget style whose look the layout was made for. Called once, before the first
+// screen is made.
 void prepareApplication();
 
+// The screens name the faces they were drawn with ("MS Sans Serif", "Times New Roman",
+// "Script"); these are not installed on Linux, and each stands for an installed family.
+struct Face {
+    const char* name;
+    const char* installed;
+};
+inline constexpr Face Faces[] = {
+    { "MS Sans Serif", "Liberation Sans" },
+    { "Times New Roman", "Liberation Serif" },
+    { "Script", "Dancing Script" },
+};
+
+// The installed family that shows the named face; a name not in the table is taken as a family.
+QString installedFamily(const QString& face);
+
+// A font of the installed family for the named face, so that no font lookup looks for a family
+// that is not there (each miss costs a search of the whole font configuration for stand-ins).
 QFont font(const QString& face, qreal points, bool bold = false, bool italic = false);
 QFont sansSerif(qreal points, bool bold = true); // "MS Sans Serif"
 QFont serif(qreal points); // "Times New Roman", bold

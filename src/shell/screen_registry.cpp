@@ -45,6 +45,9 @@ void ScreenRegistry::show(ScreenId id)
         screen->setFixedSize(area.size());
         screen->showFullScreen();
     } else {
+        // A window the player minimised comes back as it was before; show() alone would leave
+        // it minimised. (Going full-screen above clears that state by itself.)
+        screen->setWindowState(screen->windowState() & ~Qt::WindowMinimized);
         screen->show();
     }
     screen->raise();

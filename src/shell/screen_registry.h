@@ -39,7 +39,8 @@ public:
 
     void setFactory(ScreenId id, Factory factory);
 
-    // Loads the screen if needed (running its load action), shows it and brings it to the front.
+    // Loads the screen if needed (running its load action), shows it (bringing a minimised
+    // window back) and brings it to the front as the active window.
     void show(ScreenId id);
     void hide(ScreenId id);
     // Discards the screen and all its state; the next show loads it afresh.

@@ -133,7 +133,8 @@ TEST_F(CreateTest, ScreenAndControlsStandAtTheirPlacesWithTheirLook)
         EXPECT_EQ(widget->geometry(),
             layout::rect(c.twips.x(), c.twips.y(), c.twips.width(), c.twips.height()));
         EXPECT_TRUE(widget->isVisible());
-        EXPECT_EQ(widget->font().family(), QStringLiteral("MS Sans Serif"));
+        EXPECT_EQ(
+            widget->font().family(), layout::installedFamily(QStringLiteral("MS Sans Serif")));
         EXPECT_DOUBLE_EQ(widget->font().pointSizeF(), c.points);
         EXPECT_TRUE(widget->font().bold());
         QString text;

@@ -100,7 +100,7 @@ TEST_F(Form1Test, WindowAndControlsStandAtTheirPlacesWithTheirLook)
     EXPECT_FALSE(form->isModal());
     EXPECT_EQ(form->geometry(), layout::rect(3150, 1080, 4170, 3390));
     EXPECT_EQ(form->palette().color(QPalette::Window), QColor(0x000080));
-    EXPECT_EQ(form->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(form->font().family(), layout::installedFamily(QStringLiteral("MS Sans Serif")));
     EXPECT_DOUBLE_EQ(form->font().pointSizeF(), 8.25);
     EXPECT_TRUE(form->font().bold());
 
@@ -114,7 +114,7 @@ TEST_F(Form1Test, WindowAndControlsStandAtTheirPlacesWithTheirLook)
 
     EXPECT_EQ(text1->geometry(), layout::rect(1320, 1440, 1572, 420));
     EXPECT_TRUE(text1->text().isEmpty());
-    EXPECT_EQ(text1->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(text1->font().family(), layout::installedFamily(QStringLiteral("MS Sans Serif")));
     EXPECT_DOUBLE_EQ(text1->font().pointSizeF(), 12);
     EXPECT_TRUE(text1->font().bold());
 

@@ -1,3 +1,4 @@
+#include "button_look.h"
 #include "game/random_source.h"
 #include "game/shapes.h"
 #include "game/wordrop2.h"
@@ -11,10 +12,15 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -150,14 +156,61 @@ TEST_F(Wordrop2Test, RefusedGuessesAnswerWithAMessageAndCostNothing)
     EXPECT_TRUE(control<QLabel>("box0")->text().isEmpty());
 }
 
-TEST_F(Wordrop2Test, EnterAfterTheEndDoesNothing)
+// What the player sees of the game screen: each control's visibility and text.
+QStringList looks(const QWidget* screen)
 {
-    start("A");
-    guess("a");
-    ASSERT_TRUE(visible("end1"));
-    auto* quess = control<QLineEdit>("quess");
-    QTest::keyClick(quess, Qt::Key_Return);
-    EXPECT_TRUE(t.dialogs.texts.isEmpty());
+    QStringList looks;
+    for (const QWidget* widget : screen->findChildren<QWidget*>()) {
+        QString text;
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            text = label->text();
+        else if (const auto* entry = qobject_cast<const QLineEdit*>(widget))
+            text = entry->text();
+        looks << QStringLiteral("%1 %2 %3")
+                     .arg(widget->objectName(), widget->isVisible() ? "shown" : "hidden", text);
+    }
+    return looks;
+}
+
+// Enter, pressed once more by habit after the last guess, must not take the end of the game
+// away; Space presses the button that holds the focus.
+TEST_F(Wordrop2Test, EnterDoesNothingOnAFinishedGameAndSpacePressesTheFocusedButton)
+{
+    const struct {
+        const char* ending;
+        const char* guesses;
+        const char* end2;
+    } cases[] = {
+        { "win", "a", "WIN" },
+        { "loss", "bcdefghijk", "LOSE" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        start("A");
+        for (const char letter : QByteArray(c.guesses))
+            guess(QString(QChar::fromLatin1(letter)));
+        ASSERT_EQ(control<QLabel>("end2")->text(), c.end2);
+        ASSERT_TRUE(visible("end2"));
+        const QStringList finished = looks(game);
+        const QStringList messages = t.dialogs.texts;
+
+        for (const auto& [key, modifiers] : { std::pair { Qt::Key_Return, Qt::NoModifier },
+                 std::pair { Qt::Key_Enter, Qt::KeypadModifier } }) {
+            QTest::keyClick(game->focusWidget(), key, modifiers);
+            ASSERT_TRUE(t.registry.isShown(ScreenId::Game));
+        }
+        EXPECT_EQ(looks(game), finished);
+        EXPECT_EQ(t.dialogs.texts, messages);
+        EXPECT_FALSE(t.registry.isShown(ScreenId::Title));
+        EXPECT_FALSE(t.exitStatus.has_value());
+
+        ASSERT_EQ(game->focusWidget(), control("Command2"));
+        QTest::keyClick(game->focusWidget(), Qt::Key_Space);
+        EXPECT_TRUE(t.registry.isShown(ScreenId::Title));
+        EXPECT_EQ(t.registry.screen(ScreenId::Game), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        t.dialogs.texts.clear();
+    }
 }
 
 TEST_F(Wordrop2Test, PlayAgainReturnsToTheSameTitleAndTheNextGameStartsClean)
@@ -200,14 +253,6 @@ TEST_F(Wordrop2Test, EndEndsTheProgramWithStatusZero)
     guess("a");
     QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
     EXPECT_EQ(t.exitStatus, 0);
-}
-
-TEST_F(Wordrop2Test, TheButtonsAtTheEndArePressedFromTheKeyboard)
-{
-    start("A");
-    guess("a");
-    QTest::keyClick(game->focusWidget(), Qt::Key_Space);
-    EXPECT_TRUE(t.registry.isShown(ScreenId::Title));
 }
 
 TEST_F(Wordrop2Test, AFailingWordListIsReportedWithItsPathAndEndsTheProgram)
@@ -281,7 +326,8 @@ TEST_F(Wordrop2Test, AWholeGameIsPlayedWithTheKeyboardAlone)
     QTest::keyClick(game->focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(game->focusWidget(), control("Command1"));
     QTest::keyClick(game->focusWidget(), Qt::Key_Backtab);
-    QTest::keyClick(game->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(game->focusWidget(), control("Command2"));
+    QTest::keyClick(game->focusWidget(), Qt::Key_Space);
     EXPECT_TRUE(t.registry.isShown(ScreenId::Title));
     EXPECT_EQ(t.registry.screen(ScreenId::Game), nullptr);
 }
@@ -321,3 +367,82 @@ TEST_F(Wordrop2Test, ALostGameIsDrawnInTheFigureColours)
 }
 
 } // namespace
+
+// Smoothed text spills a trace of a stroke (under a tenth of full strength) into the next
+// column; the eye does not see that, and it is not counted as ink.
+bool isInk(const QColor& pixel, const QColor& background)
+{
+    constexpr int Trace = 24;
+    return std::abs(pixel.red() - background.red()) > Trace
+        || std::abs(pixel.green() - background.green()) > Trace
+        || std::abs(pixel.blue() - background.blue()) > Trace;
+}
+
+// The columns of a picture that hold ink: first and last, or {-1, -1} when there is none.
+std::pair<int, int> inkColumns(const QImage& image, const QColor& background, QRect area)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (isInk(image.pixelColor(x, y), background)) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return { first, last };
+}
+
+// Each letter is drawn from the inner edge of its frame and ends inside it: its ink in the box
+// is where the same letter's ink lies when it is drawn on its own from the box's first inner
+// column.
+TEST_F(Wordrop2Test, EveryLetterIsWholeInsideItsFrameFromItsFirstInnerColumn)
+{
+    start("A");
+    auto* box = control<QLabel>("Label0");
+    ASSERT_EQ(box->frameWidth(), 1);
+    const QColor cyan(0x00FFFF);
+    const QRect inside(1, 1, box->width() - 2, box->height() - 2);
+    ASSERT_EQ(inside.width(), 15);
+
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const QString text(QChar::fromLatin1(letter));
+        SCOPED_TRACE(letter);
+        box->setText(text);
+        const QImage drawn = game->grab(box->geometry()).toImage();
+
+        // The letter alone, in the box's font and colour, with its pen at the first inner column.
+        QImage alone(box->width() + 20, box->height(), QImage::Format_RGB32);
+        alone.fill(cyan);
+        {
+            QPainter painter(&alone);
+            painter.setFont(box->font());
+            painter.setPen(layout::windowText());
+            painter.drawText(QRect(inside.left(), inside.top(), alone.width(), inside.height()),
+                Qt::AlignLeft | Qt::AlignTop, text);
+        }
+        const auto [first, last] = inkColumns(alone, cyan, alone.rect());
+        ASSERT_GE(first, inside.left());
+        EXPECT_LE(last, inside.right()) << "wider than the inside of the frame";
+        EXPECT_EQ(
+            inkColumns(drawn, cyan, inside), std::pair(first, std::min(last, inside.right())));
+    }
+}
+
+TEST_F(Wordrop2Test, TheButtonsAtTheEndAreFlatInTheWindowColourAndShowTheFocus)
+{
+    start("A");
+    guess("a");
+    game->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(game));
+    for (const char* name : { "Command1", "Command2" }) {
+        SCOPED_TRACE(name);
+        const ButtonLook look = lookOf(control<QPushButton>(name));
+        EXPECT_EQ(look.face, layout::window());
+        EXPECT_EQ(look.focusedFace, layout::window());
+        EXPECT_TRUE(look.focusShows);
+    }
+}

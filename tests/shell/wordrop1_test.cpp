@@ -1,3 +1,4 @@
+#include "button_look.h"
 #include "scripted_dialogs.h"
 #include "shell/layout.h"
 #include "shell/wordrop1.h"
@@ -82,7 +83,7 @@ TEST_F(Wordrop1Test, EveryControlStandsAtItsPlaceWithItsTextFontAndColour)
         EXPECT_EQ(widget->geometry(),
             layout::rect(c.twips.x(), c.twips.y(), c.twips.width(), c.twips.height()));
         EXPECT_TRUE(widget->isVisible());
-        EXPECT_EQ(widget->font().family(), c.face);
+        EXPECT_EQ(widget->font().family(), layout::installedFamily(c.face));
         EXPECT_DOUBLE_EQ(widget->font().pointSizeF(), c.points);
         EXPECT_EQ(widget->font().bold(), c.bold);
         EXPECT_EQ(widget->font().italic(), c.italic);
@@ -114,16 +115,21 @@ TEST_F(Wordrop1Test, TheScreenIsYellowAndItsButtonsShowTheirFaces)
     const QImage image = title->grab().toImage();
     EXPECT_EQ(image.pixelColor(2, 2), QColor(0xFFFF00));
     EXPECT_EQ(image.pixelColor(title->width() - 3, title->height() - 3), QColor(0xFFFF00));
-    for (const char* name : { "Command1", "edt", "ed" }) {
-        SCOPED_TRACE(name);
-        auto* button = control<QPushButton>(name);
-        const QPoint inside = button->geometry().center() + QPoint(0, button->height() / 3);
-        const QColor face = button->palette().color(QPalette::Button);
-        const QColor seen = image.pixelColor(inside);
-        // Fusion shades the face slightly from top to bottom.
-        EXPECT_NEAR(seen.red(), face.red(), 24);
-        EXPECT_NEAR(seen.green(), face.green(), 24);
-        EXPECT_NEAR(seen.blue(), face.blue(), 24);
+    // Each face is flat in its own colour, focused or not, and the focus shows.
+    const struct {
+        const char* name;
+        QColor face;
+    } buttons[] = {
+        { "Command1", QColor(0xC0C0C0) },
+        { "edt", layout::window() },
+        { "ed", layout::window() },
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        const ButtonLook look = lookOf(control<QPushButton>(b.name));
+        EXPECT_EQ(look.face, b.face);
+        EXPECT_EQ(look.focusedFace, b.face);
+        EXPECT_TRUE(look.focusShows);
     }
     // "Welcome" in dark blue lies inside its label.
     const QRect welcome = control<QLabel>("Label1")->geometry();
@@ -146,6 +152,21 @@ TEST_F(Wordrop1Test, EditWordsOpensThePasswordWindowInFrontOfTheTitle)
     QTest::mouseClick(control<QPushButton>("edt"), Qt::LeftButton);
     EXPECT_TRUE(t.registry.isShown(ScreenId::Password));
     EXPECT_TRUE(t.registry.isShown(ScreenId::Title));
+}
+
+// A password window the player minimised comes back, in front, when "Edit Words" is pressed.
+TEST_F(Wordrop1Test, EditWordsBringsBackAMinimisedPasswordWindow)
+{
+    QTest::mouseClick(control<QPushButton>("edt"), Qt::LeftButton);
+    Screen* password = t.registry.screen(ScreenId::Password);
+    ASSERT_NE(password, nullptr);
+    password->showMinimized();
+    ASSERT_TRUE(password->isMinimized());
+
+    QTest::mouseClick(control<QPushButton>("edt"), Qt::LeftButton);
+    EXPECT_FALSE(password->isMinimized());
+    EXPECT_TRUE(password->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(password));
 }
 
 TEST_F(Wordrop1Test, EndEndsTheProgramWithStatusZeroEvenWithThePasswordWindowOpen)

@@ -1,0 +1,86 @@
+#include "button_look.h"
+#include "editor/create.h"
+#include "scripted_dialogs.h"
+#include "shell/layout.h"
+#include "store/word_store.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EditorRenderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        t.registry.setFactory(ScreenId::Editor,
+            [this](ScreenRegistry& screens) { return std::make_unique<Create>(screens, store); });
+        t.registry.show(ScreenId::Editor);
+        screen = t.registry.screen(ScreenId::Editor);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen));
+    }
+
+    TestRegistry t;
+    WordStore store;
+    Screen* screen = nullptr;
+};
+
+TEST_F(EditorRenderTest, TheButtonsAreFlatInTheWindowColourAndShowTheFocus)
+{
+    for (const char* name : { "Command3", "command2" }) {
+        SCOPED_TRACE(name);
+        auto* button = screen->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr);
+        const ButtonLook look = lookOf(button);
+        EXPECT_EQ(look.face, layout::window());
+        EXPECT_EQ(look.focusedFace, layout::window());
+        EXPECT_TRUE(look.focusShows);
+    }
+}
+
+// The frame is its own green from edge to edge, the corners above its border included, and
+// its caption is drawn in the window-text colour, set in from the left edge.
+TEST_F(EditorRenderTest, TheFrameIsGreenThroughoutWithItsCaptionInWindowText)
+{
+    auto* frame = screen->findChild<QGroupBox*>(QStringLiteral("Frame1"));
+    ASSERT_NE(frame, nullptr);
+    const QImage image = screen->grab(frame->geometry()).toImage();
+    const QColor green(0x008000);
+    const int w = image.width();
+    const int h = image.height();
+    const QPoint inside[] = { { 0, 0 }, { w - 1, 0 }, { 1, h - 2 }, { w - 2, h - 2 }, { w - 4, 4 },
+        { 4, h / 2 }, { w - 4, h / 2 }, { w / 2, h - 4 }, { 20, h - 20 }, { w - 20, h - 20 } };
+    for (const QPoint& p : inside)
+        EXPECT_EQ(image.pixelColor(p), green) << p.x() << ", " << p.y();
+
+    // The caption: set in from the left edge, in window text on the frame's green.
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.text = frame->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect caption = frame->style()->subControlRect(
+        QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+    ASSERT_TRUE(image.rect().contains(caption));
+    EXPECT_GE(caption.left(), 4);
+    int ink = 0;
+    for (int y = caption.top(); y <= caption.bottom(); ++y) {
+        for (int x = caption.left(); x <= caption.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel == layout::windowText())
+                ++ink;
+            else if (pixel == green)
+                continue;
+            else // smoothed edges of the letters lie between the two
+                EXPECT_LE(pixel.green(), green.green()) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(ink, 20);
+}
+
+} // namespace
