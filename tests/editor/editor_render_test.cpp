@@ -1,8 +1,8 @@
-#include "button_look.h"
 #include "editor/create.h"
 #include "scripted_dialogs.h"
 #include "shell/layout.h"
 #include "store/word_store.h"
+#include "support/button_look.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -27,7 +27,7 @@ protected:
     }
 
     TestRegistry t;
-    WordStore store;
+    WordStore store = WordStore::inWorkingDirectory();
     Screen* screen = nullptr;
 };
 

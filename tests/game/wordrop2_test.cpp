@@ -1,4 +1,3 @@
-#include "button_look.h"
 #include "game/random_source.h"
 #include "game/shapes.h"
 #include "game/wordrop2.h"
@@ -7,6 +6,7 @@
 #include "shell/layout.h"
 #include "shell/wordrop1.h"
 #include "store/word_store.h"
+#include "support/button_look.h"
 #include "work_dir.h"
 
 #include <QAccessible>

@@ -1,8 +1,8 @@
-#include "button_look.h"
 #include "scripted_dialogs.h"
 #include "shell/layout.h"
 #include "shell/wordrop1.h"
 #include "support/blank_screen.h"
+#include "support/button_look.h"
 
 #include <QAccessible>
 #include <QLabel>
