@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardsticks for the program's start-up: Qt alone, showing one empty full-screen window
 // the size of the title screen, or (with --label) the same window holding one label in the
 // title's largest font.

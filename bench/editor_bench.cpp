@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench_support.h"
 #include "game/random_source.h"
 #include "shell/screen_registry.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into each start-up probe: measures the time from the launch of the process to the
 // first frame of its first window, prints it with the peak memory so far, and ends the
 // program there.

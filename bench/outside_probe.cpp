@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures a program's start-up as the player sees it: from the fork to the moment the X server
 // shows its first frame. It watches the root window for the first window that is mapped, then
 // reads one pixel of the screen, inside that window, until it is no longer what the screen

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The count reader over any bytes in "stat.dat": it yields exactly the number that the file's
 // first item spells, fails for anything else, never changes the file, and a count it read is
 // written back as its digits and CR LF and reads back the same.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // judgeGuess over any word and any sequence of entry texts. Each outcome must be one of the
 // shapes the rules allow, in their order, and agree with the state before and after: a refused
 // text changes nothing, a guess reveals exactly the positions that hold it or records one miss,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record reader over any bytes in "words.txt" and any record numbers. A read yields the
 // record's word exactly as its length field and bytes give it, or fails; it never reads past
 // the record or the file and never changes the file. A word that was read is written back into

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target once on each file it is given, and on each file of each directory it is
 // given, without libFuzzer: the test suite replays the kept corpus this way.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-1252 both ways. Any bytes decode to one character each and encode back to the same
 // bytes, and their upper case encodes too. Any text (taken from the input as UTF-16 units, lone
 // surrogates included) either encodes to bytes that decode back to it, or is refused, and then

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Wordrop developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks (Release, in build-bench/) and measures Wordrop against its targets, all
 # in one run: the Google Benchmark programs, then the start-up probes launched in turn under
 # Xvfb (timed from inside to the end of the first paint, and from outside, by

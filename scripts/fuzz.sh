@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Wordrop developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets of fuzz/ with clang's libFuzzer (AddressSanitizer and
 # UndefinedBehaviorSanitizer on) into build-fuzz/, then runs each for a bounded time.
 #

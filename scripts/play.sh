@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Wordrop developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Wordrop if needed (the play build in build-play/: the game and what it installs, no
 # tests), installs it into that build tree, and starts it through its own launcher, which runs
 # the game in the player's working directory holding the word list

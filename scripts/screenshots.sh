@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Wordrop developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays through the real program in a private X server and keeps a picture of each screen in
 # docs/screenshots/: the title, the password window, the add-word screen, a game under way, a
 # lost game and a won game. The word list and the settings are scratch copies; nothing of the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Wordrop developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what a build needs (only what is missing), then configures and builds one of the
 # builds of CMakePresets.json. Safe to run again: with nothing missing and nothing changed it is
 # quick.

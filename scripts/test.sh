@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Wordrop developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Wordrop and its tests if needed, then runs the whole suite without a display.
 # Exits non-zero on any failure.
 #

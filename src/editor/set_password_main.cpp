@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // wordrop-set-password: sets the password of the word editor in the user's settings file.
 // On a terminal it asks twice without echo; otherwise it reads one line from standard input.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // wordrop-seed WORDLIST OUTDIR
 //
 // Builds the word list an installation starts with: reads a plain list of words (UTF-8, one

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the add-word screen makes of the characters typed into it: the upper case it stores,
 // the characters it refuses, and how it quotes them back. A guess of the same character is
 // judged by the same upper case, so a word the editor stored can be guessed letter by letter.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adds a word where the system refuses the record's bytes, and says what came of it.
 //   full-disk: on a small tmpfs, mounted in a mount namespace of the process's own so that
 //              nothing outside it ever sees that disk, filled to its last page;

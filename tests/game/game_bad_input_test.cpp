@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whatever reaches the game's entry box `quess`, typed or pasted, gets the rules' answer or a
 // message, and the game goes on. Text is sent as the key event's own text, as an input method
 // sends it, so that characters beyond Latin-1 arrive whole.

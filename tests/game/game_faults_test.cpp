@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting a game on a word list that is missing, damaged or not made of files, through the
 // real title and game screens: the player is told what is wrong and with which file, the program
 // ends with a failure status, and neither file is changed.

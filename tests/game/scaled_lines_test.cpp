@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gallows at twice the scale, as on a high-density display: a program of its own, since the
 // scale is set before the application starts. The offscreen screen is made large enough for the
 // whole layout at that scale (the default 800 × 800 would hold only 400 × 400 of it).

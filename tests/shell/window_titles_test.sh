@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Wordrop developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the game in a private X server and reads the titles the window system is given
 # (_NET_WM_NAME, what a window manager's title bar and window switcher show): the password
 # window is "Password", the add-word screen "Form1", the title screen and a message box

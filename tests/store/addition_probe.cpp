@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // store_addition_probe crash STEP | add TIMES TAG
 //
 // Adds words to the list in its working directory through the store, as the word editor does,

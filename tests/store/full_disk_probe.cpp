@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // store_full_disk_probe LIST_DIR MOUNT_POINT
 //
 // Run by store_faults_test inside a mount namespace of its own (unshare --mount): mounts a small

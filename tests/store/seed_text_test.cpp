@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seed tool takes a word as the word editor does: the same count of characters, the same
 // upper case, the same characters refused.
 

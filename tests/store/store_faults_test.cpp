@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store when the disk, the file system or another copy of the program lets it down: a full
 // disk, a write that fails or is killed on the way, two writers at once, links, pipes and
 // damaged lists, the working directory gone. Whatever fails is reported, nothing outside the
