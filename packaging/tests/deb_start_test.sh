@@ -18,25 +18,8 @@ if ! command -v Xvfb >/dev/null; then
     exit 77
 fi
 
-scratch=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-    for pid in $game_pid $xvfb_pid; do
-        kill -KILL "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$scratch"/*.log; do
-        [ -s "$log" ] && { echo "--- $(basename "$log")"; cat "$log"; } >&2
-    done
-    exit 1
-}
+# shellcheck source=/dev/null
+. "$(dirname "${BASH_SOURCE[0]}")/../../tests/x_server.sh"
 
 # Ends PID with SIGTERM, then SIGKILL if it is still there after a few seconds.
 stop() {
@@ -50,17 +33,7 @@ stop() {
     wait "$pid" 2>/dev/null || true
 }
 
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
-    3>"$scratch/display" </dev/null >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$scratch/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended before it took clients"
-    sleep 0.1
-done
-display=$(tr -d '[:space:]' <"$scratch/display")
-[ -n "$display" ] || fail "Xvfb gave no display number within 10 s"
+start_x_server 1280x1024x24
 
 probe_screen() {
     env -i PATH=/usr/bin:/bin DISPLAY=":$display" QT_QPA_PLATFORM=xcb \

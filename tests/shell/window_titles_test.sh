@@ -21,36 +21,10 @@ for tool in Xvfb xdotool xprop; do
     fi
 done
 
-scratch=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-    for pid in $game_pid $xvfb_pid; do
-        kill -KILL "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+# shellcheck source=/dev/null
+. "$(dirname "${BASH_SOURCE[0]}")/../x_server.sh"
 
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$scratch"/*.log; do
-        [ -s "$log" ] && { echo "--- $(basename "$log")"; cat "$log"; } >&2
-    done
-    exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
-    3>"$scratch/display" </dev/null >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$scratch/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended before it took clients"
-    sleep 0.1
-done
-display=$(tr -d '[:space:]' <"$scratch/display")
-[ -n "$display" ] || fail "Xvfb gave no display number within 10 s"
+start_x_server 1024x768x24
 export DISPLAY=:$display
 
 # A word list to play on, and the shipped password (3-141) as the player's own setting, so that
