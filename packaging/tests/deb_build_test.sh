@@ -77,6 +77,7 @@ dpkg -x "$deb" "$root"
 expected=(
     usr/games/wordrop
     usr/games/wordrop-set-password
+    usr/games/wordrop-words
     usr/libexec/wordrop/wordrop
     usr/share/games/wordrop/stat.dat
     usr/share/games/wordrop/words.txt
@@ -86,6 +87,7 @@ expected=(
     "usr/share/icons/hicolor/scalable/apps/$id.svg"
     usr/share/man/man6/wordrop.6.gz
     usr/share/man/man6/wordrop-set-password.6.gz
+    usr/share/man/man6/wordrop-words.6.gz
     usr/share/doc/wordrop/copyright
     usr/share/doc/wordrop/changelog.Debian.gz
 )
@@ -99,7 +101,8 @@ if [ "$actual" != "$wanted" ]; then
     diff <(echo "$wanted") <(echo "$actual") >&2 || true
 fi
 
-for program in usr/games/wordrop usr/games/wordrop-set-password usr/libexec/wordrop/wordrop; do
+for program in usr/games/wordrop usr/games/wordrop-set-password usr/games/wordrop-words \
+    usr/libexec/wordrop/wordrop; do
     [ -x "$root/$program" ] || fail "$program is not executable"
 done
 [ "$(head -n 1 "$root/usr/games/wordrop")" = "#!/bin/sh" ] ||

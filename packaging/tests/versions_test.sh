@@ -2,9 +2,9 @@
 # SPDX-FileCopyrightText: 2026 The Wordrop developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# The one version everywhere it is shown: both commands' --version and the metadata's release.
+# The one version everywhere it is shown: the commands' --version and the metadata's release.
 #
-#   versions_test.sh VERSION LAUNCHER SET_PASSWORD METAINFO
+#   versions_test.sh VERSION LAUNCHER SET_PASSWORD METAINFO WORDS
 set -euo pipefail
 
 version=$1
@@ -18,6 +18,8 @@ fail() {
     fail "the launcher says '$("$2" --version)', not 'wordrop $version'"
 [ "$(env -i PATH=/usr/bin:/bin "$3" --version)" = "wordrop-set-password $version" ] ||
     fail "wordrop-set-password says '$("$3" --version)', not 'wordrop-set-password $version'"
+[ "$(env -i PATH=/usr/bin:/bin "$5" --version)" = "wordrop-words $version" ] ||
+    fail "wordrop-words says '$("$5" --version)', not 'wordrop-words $version'"
 grep -q "<release version=\"$version\" date=\"[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\"/>" "$4" ||
     fail "the metadata's release is not $version: $(grep '<release ' "$4")"
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+(\+git[0-9]+\.[0-9a-f]+)?$ ]] ||

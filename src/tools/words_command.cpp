@@ -107,11 +107,9 @@ namespace {
         case Kind::CountZero:
             return QStringLiteral("%1 counts 0 words, so no game can start").arg(count);
         case Kind::CountBeyondRecords:
-            return QStringLiteral("%1 counts %2 words, but %3 holds only %4 whole records")
-                .arg(count)
-                .arg(finding.number)
-                .arg(words)
-                .arg(finding.other);
+            return QStringLiteral("%1 counts %2, but %3 holds only %4")
+                .arg(count, counted(finding.number, "word", "words"), words,
+                    counted(finding.other, "whole record", "whole records"));
         case Kind::LengthBeyondRecord:
             return QStringLiteral(
                 "record %1: its length says %2 bytes, and a record holds at most %3")
@@ -148,10 +146,9 @@ namespace {
             return QStringLiteral("note: ") + record
                 + QStringLiteral("is also record %1").arg(finding.other);
         case Kind::RecordsAfterCount:
-            return QStringLiteral("note: %1 holds %2 whole records after the last one counted; no "
-                                  "game draws them")
-                .arg(words)
-                .arg(finding.number);
+            return QStringLiteral("note: %1 holds %2 after the last one counted; no game draws "
+                                  "them")
+                .arg(words, counted(finding.number, "whole record", "whole records"));
         }
         return {};
     }
