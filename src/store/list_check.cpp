@@ -53,7 +53,7 @@ void checkRecord(QByteArrayView words, qint64 n, QList<ListFinding>& findings)
         add(ListFinding::Kind::Empty);
         return;
     }
-    const auto undefined = std::find_if(bytes.begin(), bytes.end(),
+    const char* const undefined = std::find_if(bytes.begin(), bytes.end(),
         [](char byte) { return isUndefinedByte(static_cast<unsigned char>(byte)); });
     if (undefined != bytes.end())
         add(ListFinding::Kind::UndefinedByte, static_cast<unsigned char>(*undefined));

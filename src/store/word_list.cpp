@@ -421,7 +421,7 @@ void WordList::removeLeftovers() const
 }
 
 Result<QByteArray> WordList::writeTemporary(
-    const char* forName, const QByteArray& bytes, const struct stat* like, FileHandle* file) const
+    const char* forName, const struct stat* like, const QByteArray& bytes, FileHandle* file) const
 {
     const QString path = shownPath(forName);
     const char* prefix = qstrcmp(forName, WordStore::CountFileName) == 0 ? CountTemporaryPrefix
@@ -508,7 +508,7 @@ Status WordList::placeNewList(const QByteArray& records, int count, bool replace
     // Words first, then the count that names them, each placed only where nothing stands yet.
     FileHandle words;
     Result<QByteArray> temporary
-        = writeTemporary(WordStore::WordsFileName, records, nullptr, &words);
+        = writeTemporary(WordStore::WordsFileName, nullptr, records, &words);
     if (!temporary)
         return temporary.error();
     // Locked before it is the list's, so no addition can begin on it before its count is there.
@@ -526,7 +526,7 @@ Status WordList::placeNewList(const QByteArray& records, int count, bool replace
         return replaceCount ? writeCount(count) : Status {};
     FileHandle countFile;
     Result<QByteArray> countTemporary
-        = writeTemporary(WordStore::CountFileName, countBytes(count), nullptr, &countFile);
+        = writeTemporary(WordStore::CountFileName, nullptr, countBytes(count), &countFile);
     if (!countTemporary)
         return countTemporary.error();
     countFile.reset();
@@ -578,7 +578,7 @@ Status WordList::replace(const QList<QString>& words) const
     removeLeftovers();
     FileHandle file;
     Result<QByteArray> temporary
-        = writeTemporary(WordStore::WordsFileName, records, &oldWords, &file);
+        = writeTemporary(WordStore::WordsFileName, &oldWords, records, &file);
     if (!temporary)
         return temporary.error();
     // Every locker checks, after its flock, that it holds the folder's "words.txt"; the new
@@ -633,7 +633,7 @@ Result<bool> WordList::seed(const QByteArray& words, int count) const
         return false;
     FileHandle countFile;
     Result<QByteArray> temporary
-        = writeTemporary(WordStore::CountFileName, countBytes(count), nullptr, &countFile);
+        = writeTemporary(WordStore::CountFileName, nullptr, countBytes(count), &countFile);
     if (!temporary)
         return temporary.error();
     countFile.reset();

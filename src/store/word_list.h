@@ -92,8 +92,8 @@ private:
     Status syncFolder(const QString& after) const;
     Result<FileHandle> lockFolder() const;
     // A new file of the folder under a temporary name, holding the bytes, synced.
-    Result<QByteArray> writeTemporary(const char* forName, const QByteArray& bytes,
-        const struct stat* like, FileHandle* file) const;
+    Result<QByteArray> writeTemporary(const char* forName, const struct stat* like,
+        const QByteArray& bytes, FileHandle* file) const;
     void removeLeftovers() const;
     Status place(const QByteArray& temporary, const char* name, bool replace) const;
     Status placeNewList(const QByteArray& records, int count, bool replaceCount) const;

@@ -231,10 +231,10 @@ namespace {
         int count();
         int check();
         int repair();
-        int add(const QStringList& words);
+        int add(const QStringList& arguments);
         int import(const QString& file);
         int replace(const QString& file);
-        int remove(const QStringList& words);
+        int remove(const QStringList& arguments);
         int append(const QList<Offered>& offered);
 
         // The list, read as a game reads it; nothing when it cannot be, having said why.
@@ -316,7 +316,7 @@ namespace {
             { "replace", 1, 1 },
             { "remove", 1, -1 },
         };
-        const auto known = std::find_if(std::begin(arities), std::end(arities),
+        const Arity* const known = std::find_if(std::begin(arities), std::end(arities),
             [&](const Arity& arity) { return operation == QLatin1String(arity.name); });
         if (known == std::end(arities))
             return m_session.wrongUsage(
