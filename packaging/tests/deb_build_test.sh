@@ -105,7 +105,7 @@ for program in usr/games/wordrop usr/games/wordrop-set-password usr/games/wordro
     usr/libexec/wordrop/wordrop; do
     [ -x "$root/$program" ] || fail "$program is not executable"
 done
-[ "$(head -n 1 "$root/usr/games/wordrop")" = "#!/bin/sh" ] ||
+[ "$(env -i PATH=/usr/bin:/bin "$root/usr/games/wordrop" --version)" = "wordrop $version" ] ||
     fail "usr/games/wordrop is not the launcher"
 for file in stat.dat words.txt; do
     cmp -s "$build_dir/data/$file" "$root/usr/share/games/wordrop/$file" ||

@@ -7,6 +7,7 @@
 #include "store/word_store.h"
 #include "text/characters.h"
 #include "tools/new_word.h"
+#include "tools/prepare.h"
 #include "tools/text_list.h"
 #include "wordrop_version.h"
 
@@ -36,6 +37,8 @@ namespace {
           "  import FILE         adds the words of a text file (- for standard input)\n"
           "  replace FILE        makes the list the words of a text file\n"
           "  remove WORD...      takes every record of each word out of the list\n"
+          "  prepare             puts the list that comes with Wordrop in place, where there\n"
+          "                      is none yet (as the first start of wordrop does)\n"
           "\n"
           "Options:\n"
           "  --folder DIR        the list in DIR instead of your folder (. for here)\n"
@@ -236,6 +239,7 @@ namespace {
         int replace(const QString& file);
         int remove(const QStringList& arguments);
         int append(const QList<Offered>& offered);
+        int prepare();
 
         // The list, read as a game reads it; nothing when it cannot be, having said why.
         std::optional<ListContents> readList(const WordList& list);
@@ -315,6 +319,7 @@ namespace {
             { "import", 1, 1 },
             { "replace", 1, 1 },
             { "remove", 1, -1 },
+            { "prepare", 0, 0 },
         };
         const Arity* const known = std::find_if(std::begin(arities), std::end(arities),
             [&](const Arity& arity) { return operation == QLatin1String(arity.name); });
@@ -357,7 +362,23 @@ namespace {
             return import(operands.first());
         if (operation == QLatin1String("replace"))
             return replace(operands.first());
+        if (operation == QLatin1String("prepare"))
+            return prepare();
         return remove(operands);
+    }
+
+    int Command::prepare()
+    {
+        const Prepared prepared
+            = Prepared::folder(m_folder.path, m_folder.isPlayers, m_call.shippedList);
+        if (!prepared.failure.isEmpty())
+            return m_session.refuse(prepared.failure);
+        m_session.say(prepared.seeded
+                ? QStringLiteral("the list in \"%1\" is now the one that comes with Wordrop")
+                      .arg(folderShown())
+                : QStringLiteral("there is a list in \"%1\" already; nothing was changed")
+                      .arg(folderShown()));
+        return Done;
     }
 
     std::optional<WordList> Command::openFolder(bool make)

@@ -22,6 +22,8 @@ struct Call {
     QStringList arguments; // without the program's name
     // The player's folder, used unless --folder names another.
     PlayerFolder playerFolder;
+    // The folder of the list that ships with Wordrop, which prepare puts in place.
+    QString shippedList;
     // All of standard input, read only when a list is to be taken from it ("-").
     std::function<std::optional<QByteArray>()> readInput;
 };

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // wordrop-words: shows, checks, mends and changes a Wordrop word list, for its owner at a shell.
 
+#include "tools/prepare.h"
 #include "tools/words_command.h"
 
 #include <QByteArray>
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         call.arguments.append(QString::fromLocal8Bit(argv[i]));
     call.playerFolder = PlayerFolder::ofThisUser();
+    call.shippedList = InstalledPaths::ofThisProgram().shippedList;
     call.readInput = readStandardInput;
 
     const wordsCommand::Outcome outcome = wordsCommand::run(call);

@@ -631,3 +631,72 @@ TEST(WordsChanges, ReplacingKeepsTheModeOfTheOldWordsFile)
     EXPECT_EQ(count.st_mode & 07777, 0604u);
     expectFiles(taken(dir), list({ "OWL" }));
 }
+
+TEST(WordsPrepare, PutsTheShippedListWhereThereIsNoneAndTouchesNoOther)
+{
+    const Files shipped = list({ "CAT", "DOG" });
+    const struct {
+        const char* what;
+        Files before;
+        Files shippedFiles;
+        int status;
+        const char* err;
+        Files after;
+    } cases[] = {
+        { "no list yet", NoList, shipped, Done,
+            "wordrop-words: the list in \"{DIR}/player\" is now the one that comes with "
+            "Wordrop\n",
+            shipped },
+        { "a list of the player's own", Three, shipped, Done,
+            "wordrop-words: there is a list in \"{DIR}/player\" already; nothing was changed\n",
+            Three },
+        { "only a count", { QByteArray("7\r\n"), std::nullopt }, shipped, Done,
+            "wordrop-words: there is a list in \"{DIR}/player\" already; nothing was changed\n",
+            { QByteArray("7\r\n"), std::nullopt } },
+        { "a seed cut short before its count", { std::nullopt, shipped.words }, shipped, Done,
+            "wordrop-words: the list in \"{DIR}/player\" is now the one that comes with "
+            "Wordrop\n",
+            shipped },
+        { "words of the player's own without their count", { std::nullopt, Three.words }, shipped,
+            Done,
+            "wordrop-words: there is a list in \"{DIR}/player\" already; nothing was changed\n",
+            { std::nullopt, Three.words } },
+        { "the shipped list damaged", NoList, { QByteArray("3\r\n"), shipped.words }, Refused,
+            "wordrop-words: The word list that comes with Wordrop, in \"{DIR}/shipped\", is "
+            "damaged or empty; reinstalling Wordrop brings it back.\n",
+            NoList },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("player")));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("shipped")));
+        auto at = [&](const char* folder, const Files& files) {
+            if (files.count)
+                dir.write(QString::fromLatin1(folder) + "/stat.dat", *files.count);
+            if (files.words)
+                dir.write(QString::fromLatin1(folder) + "/words.txt", *files.words);
+        };
+        at("player", c.before);
+        at("shipped", c.shippedFiles);
+
+        wordsCommand::Call call;
+        call.arguments = { "--folder", dir.filePath("player"), "prepare" };
+        call.shippedList = dir.filePath("shipped");
+        const wordsCommand::Outcome outcome = wordsCommand::run(call);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.out, QByteArray());
+        EXPECT_EQ(QString::fromUtf8(outcome.err).replace(dir.path(), QLatin1String("{DIR}")),
+            QString::fromUtf8(c.err));
+        Files after;
+        if (dir.exists("player/stat.dat"))
+            after.count = dir.read("player/stat.dat");
+        if (dir.exists("player/words.txt"))
+            after.words = dir.read("player/words.txt");
+        expectFiles(after, c.after);
+        EXPECT_EQ(QDir(dir.filePath("player"))
+                      .entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot)
+                      .filter(QStringLiteral("wordrop-")),
+            QStringList());
+    }
+}
