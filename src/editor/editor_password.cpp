@@ -150,7 +150,7 @@ EditorPassword::Lookup EditorPassword::lookup() const
                                  shownList(problem->lookedIn)) };
     }
 
-    const FoundSetting& setting = std::get<FoundSetting>(found);
+    const auto& setting = std::get<FoundSetting>(found);
     const std::optional<Cost> cost
         = looksLikeHash(setting.value) ? costOf(setting.value) : std::nullopt;
     if (!cost)

@@ -65,7 +65,7 @@ bool isTemporaryName(QByteArrayView pattern, QByteArrayView name)
 }
 
 std::optional<ReplaceFailure> replaceWhole(const SystemCalls& calls, int folder, const char* name,
-    QByteArrayView temporaryPattern, QByteArrayView bytes, const NewFileAccess& access)
+    QByteArrayView temporaryPattern, const NewFileAccess& access, QByteArrayView bytes)
 {
     // A name already taken (a leftover, another writer's temporary) is never opened: another
     // name is drawn.

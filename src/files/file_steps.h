@@ -65,4 +65,4 @@ struct ReplaceFailure {
 // before it the temporary is removed. A failure of the folder's sync comes after the new file
 // is in place. Returns nothing on success.
 std::optional<ReplaceFailure> replaceWhole(const SystemCalls& calls, int folder, const char* name,
-    QByteArrayView temporaryPattern, QByteArrayView bytes, const NewFileAccess& access);
+    QByteArrayView temporaryPattern, const NewFileAccess& access, QByteArrayView bytes);

@@ -290,7 +290,7 @@ std::optional<QString> replaceFile(const QString& target, const QByteArray& byte
 
     const QByteArray name = QFile::encodeName(info.fileName());
     const std::optional<ReplaceFailure> failure = replaceWhole(*SystemCalls::real(), folder.get(),
-        name.constData(), "." + name + ".wordrop-XXXXXX", bytes, NewFileAccess::privateToOwner());
+        name.constData(), "." + name + ".wordrop-XXXXXX", NewFileAccess::privateToOwner(), bytes);
     if (!failure)
         return std::nullopt;
     const QString reason = systemErrorText(failure->error);

@@ -458,9 +458,10 @@ Status WordStore::replaceCount(int n, const struct stat* old) const
     // The new count goes to a file of its own in the folder, which takes the old one's place
     // only when complete; a failure on the way leaves the old count untouched. Without an old
     // file the new one is made as any new file is.
-    const std::optional<ReplaceFailure> failure = replaceWhole(*m_calls, m_folder.get(),
-        CountFileName, CountTemporaryPattern, QByteArray::number(n) + "\r\n",
-        old ? NewFileAccess::like(*old) : NewFileAccess::asAnyNewFile());
+    const std::optional<ReplaceFailure> failure
+        = replaceWhole(*m_calls, m_folder.get(), CountFileName, CountTemporaryPattern,
+            old ? NewFileAccess::like(*old) : NewFileAccess::asAnyNewFile(),
+            QByteArray::number(n) + "\r\n");
     if (!failure)
         return {};
     const QString reason = systemErrorText(failure->error);

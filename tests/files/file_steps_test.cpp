@@ -96,7 +96,7 @@ TEST(ReplaceWhole, MakesEachOfItsCallsInOrder)
 
     const std::optional<ReplaceFailure> failure
         = replaceWhole(*folder.log.calls(), folder.handle.get(), "wordrop.conf",
-            ".wordrop.conf.wordrop-XXXXXX", "new bytes", NewFileAccess::privateToOwner());
+            ".wordrop.conf.wordrop-XXXXXX", NewFileAccess::privateToOwner(), "new bytes");
     ASSERT_FALSE(failure) << int(failure->step) << ' ' << failure->error;
     const QString temporary = QStringLiteral(".wordrop.conf.wordrop-XXXXXX");
     EXPECT_EQ(folder.log.lines(),
@@ -145,7 +145,7 @@ TEST(ReplaceWhole, AFailedStepLeavesTheOldFileAndRemovesTheTemporary)
 
         const std::optional<ReplaceFailure> failure
             = replaceWhole(*folder.log.calls(), folder.handle.get(), "stat.dat",
-                ".stat.dat.wordrop-XXXXXX", "4\r\n", NewFileAccess::like(old));
+                ".stat.dat.wordrop-XXXXXX", NewFileAccess::like(old), "4\r\n");
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->step, c.step);
         EXPECT_EQ(failure->error, EIO);
@@ -176,7 +176,7 @@ TEST(ReplaceWhole, DrawsAnotherNameWhenOneIsTakenAndKeepsItsOwnerWhereItMayNotGi
     };
     const std::optional<ReplaceFailure> failure
         = replaceWhole(*folder.log.calls(), folder.handle.get(), "stat.dat",
-            ".stat.dat.wordrop-XXXXXX", "4\r\n", NewFileAccess::like(old));
+            ".stat.dat.wordrop-XXXXXX", NewFileAccess::like(old), "4\r\n");
     ASSERT_FALSE(failure) << int(failure->step);
     EXPECT_EQ(opens, 2);
     EXPECT_EQ(dir.read("stat.dat"), QByteArray("4\r\n"));
