@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/file_steps.h"
 
-#include "files/file_handle.h"
-
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -64,47 +62,95 @@ bool isTemporaryName(QByteArrayView pattern, QByteArrayView name)
     return std::all_of(random.begin(), random.end(), isLetterOrDigit);
 }
 
-std::optional<ReplaceFailure> replaceWhole(const SystemCalls& calls, int folder, const char* name,
-    QByteArrayView temporaryPattern, const NewFileAccess& access, QByteArrayView bytes)
+Replacement::Replacement(
+    const SystemCalls& calls, int folder, QByteArray name, QByteArray temporaryPattern)
+    : m_calls(calls)
+    , m_folder(folder)
+    , m_name(std::move(name))
+    , m_pattern(std::move(temporaryPattern))
+{
+}
+
+Replacement::~Replacement()
+{
+    if (m_made) {
+        m_file.reset();
+        m_calls.unlinkat(m_folder, m_temporary.constData(), 0);
+    }
+}
+
+ReplaceFailure Replacement::failed(ReplaceStep step, int error)
+{
+    m_file.reset();
+    if (m_made)
+        m_calls.unlinkat(m_folder, m_temporary.constData(), 0);
+    m_made = false;
+    return { step, error };
+}
+
+std::optional<ReplaceFailure> Replacement::create(const NewFileAccess& access)
 {
     // A name already taken (a leftover, another writer's temporary) is never opened: another
     // name is drawn.
-    QByteArray temporary;
-    FileHandle file;
-    for (int attempt = 0; attempt < 100 && !file.isOpen(); ++attempt) {
-        temporary = temporaryName(temporaryPattern);
-        file = FileHandle(calls.openat(folder, temporary.constData(),
+    for (int attempt = 0; attempt < 100 && !m_file.isOpen(); ++attempt) {
+        m_temporary = temporaryName(m_pattern);
+        m_file = FileHandle(m_calls.openat(m_folder, m_temporary.constData(),
             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, access.createMode));
-        if (!file.isOpen() && errno != EEXIST)
+        if (!m_file.isOpen() && errno != EEXIST)
             break;
     }
-    if (!file.isOpen())
-        return ReplaceFailure { ReplaceStep::Create, errno };
+    if (!m_file.isOpen())
+        return failed(ReplaceStep::Create, errno);
+    m_made = true;
 
-    auto failed = [&](ReplaceStep step, int error) {
-        file.reset();
-        calls.unlinkat(folder, temporary.constData(), 0);
-        return ReplaceFailure { step, error };
-    };
-
-    if (access.owner && calls.fchown(file.get(), access.owner->first, access.owner->second) != 0
+    if (access.owner && m_calls.fchown(m_file.get(), access.owner->first, access.owner->second) != 0
         && errno != EPERM)
         return failed(ReplaceStep::Access, errno);
-    if (access.mode && calls.fchmod(file.get(), *access.mode) != 0)
+    if (access.mode && m_calls.fchmod(m_file.get(), *access.mode) != 0)
         return failed(ReplaceStep::Access, errno);
+    return std::nullopt;
+}
 
-    if (const int error = writeAll(calls, file.get(), bytes, 0))
+std::optional<ReplaceFailure> Replacement::write(QByteArrayView bytes)
+{
+    if (!m_file.isOpen())
+        return failed(ReplaceStep::Write, EBADF);
+    if (const int error = writeAll(m_calls, m_file.get(), bytes, 0))
         return failed(ReplaceStep::Write, error);
-    if (calls.fsync(file.get()) != 0)
+    if (m_calls.fsync(m_file.get()) != 0)
         return failed(ReplaceStep::Sync, errno);
-    if (const int error = file.close())
+    if (const int error = m_file.close())
         return failed(ReplaceStep::Write, error);
+    return std::nullopt;
+}
 
-    if (calls.renameat(folder, temporary.constData(), folder, name) != 0)
+std::optional<ReplaceFailure> Replacement::rename()
+{
+    if (!m_made || m_file.isOpen())
+        return failed(ReplaceStep::Rename, EBADF);
+    if (m_calls.renameat(m_folder, m_temporary.constData(), m_folder, m_name.constData()) != 0)
         return failed(ReplaceStep::Rename, errno);
+    m_made = false;
+    return std::nullopt;
+}
 
-    // Without this a power cut could bring the old name back.
+std::optional<ReplaceFailure> syncFolder(const SystemCalls& calls, int folder)
+{
     if (calls.fsync(folder) != 0)
         return ReplaceFailure { ReplaceStep::FolderSync, errno };
     return std::nullopt;
+}
+
+std::optional<ReplaceFailure> replaceWhole(const SystemCalls& calls, int folder, const char* name,
+    QByteArrayView temporaryPattern, const NewFileAccess& access, QByteArrayView bytes)
+{
+    Replacement replacement(calls, folder, name, temporaryPattern.toByteArray());
+    if (std::optional<ReplaceFailure> failure = replacement.create(access))
+        return failure;
+    if (std::optional<ReplaceFailure> failure = replacement.write(bytes))
+        return failure;
+    if (std::optional<ReplaceFailure> failure = replacement.rename())
+        return failure;
+    // Without this a power cut could bring the old name back.
+    return syncFolder(calls, folder);
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "files/file_handle.h"
 #include "files/system_calls.h"
 
 #include <QByteArray>
@@ -58,6 +59,44 @@ struct ReplaceFailure {
     ReplaceStep step;
     int error; // errno
 };
+
+// One replacement of a file of a folder, step by step, for a writer that must know the new file
+// can be made before it changes anything else, or that puts several files in place in an order
+// of its own. create(), write() and rename() are called in that order, each once; on a failure
+// of any of them the temporary is removed at once, and so it is when the replacement is
+// dropped before its rename. The folder and the calls must outlive it.
+class Replacement {
+public:
+    Replacement(const SystemCalls& calls, int folder, QByteArray name, QByteArray temporaryPattern);
+    ~Replacement();
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+
+    // Makes the temporary with O_CREAT | O_EXCL | O_NOFOLLOW (another name is drawn where one is
+    // taken) and gives it its owner and mode.
+    std::optional<ReplaceFailure> create(const NewFileAccess& access);
+    // Writes all of the bytes, pushes them to the disk and closes the temporary.
+    std::optional<ReplaceFailure> write(QByteArrayView bytes);
+    // Renames the temporary over the name. The folder is not synced: see syncFolder.
+    std::optional<ReplaceFailure> rename();
+
+    // The temporary's name, once made.
+    const QByteArray& temporary() const { return m_temporary; }
+
+private:
+    ReplaceFailure failed(ReplaceStep step, int error);
+
+    const SystemCalls& m_calls;
+    int m_folder;
+    QByteArray m_name;
+    QByteArray m_pattern;
+    QByteArray m_temporary;
+    FileHandle m_file;
+    bool m_made = false; // the temporary is there, under its own name
+};
+
+// Pushes the folder out to the disk, so that the names renamed in it stay after a power cut.
+std::optional<ReplaceFailure> syncFolder(const SystemCalls& calls, int folder);
 
 // Replaces the file of that name in the folder whole: a temporary of the pattern is made with
 // O_CREAT | O_EXCL | O_NOFOLLOW, given its access, written, synced and renamed over the name,

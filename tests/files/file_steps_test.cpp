@@ -183,6 +183,30 @@ TEST(ReplaceWhole, DrawsAnotherNameWhenOneIsTakenAndKeepsItsOwnerWhereItMayNotGi
     EXPECT_EQ(entries(dir.path()), QStringList { "stat.dat" });
 }
 
+// A writer may make the temporary first, to know that the new file can be made, and then not
+// go on: the temporary goes when the replacement does, and the old file stays.
+TEST(Replacement, ADroppedReplacementRemovesItsTemporary)
+{
+    WorkDir dir;
+    dir.write("stat.dat", "3\r\n");
+    Folder folder;
+    const std::shared_ptr<const SystemCalls> calls = folder.log.calls();
+    {
+        Replacement replacement(
+            *calls, folder.handle.get(), "stat.dat", ".stat.dat.wordrop-XXXXXX");
+        ASSERT_FALSE(replacement.create(NewFileAccess::asAnyNewFile()));
+        EXPECT_EQ(entries(dir.path()),
+            (QStringList { QString::fromLatin1(replacement.temporary()), "stat.dat" }));
+    }
+    EXPECT_EQ(folder.log.lines(),
+        (QStringList {
+            "openat folder .stat.dat.wordrop-XXXXXX O_WRONLY|O_CREAT|O_EXCL|O_NOFOLLOW|O_CLOEXEC "
+            "0666",
+            "unlinkat folder .stat.dat.wordrop-XXXXXX 0" }));
+    EXPECT_EQ(entries(dir.path()), QStringList { "stat.dat" });
+    EXPECT_EQ(dir.read("stat.dat"), QByteArray("3\r\n"));
+}
+
 TEST(TemporaryName, FillsThePatternsSixXsAndKnowsItsOwnNames)
 {
     const QByteArray name = temporaryName(".stat.dat.wordrop-XXXXXX");
