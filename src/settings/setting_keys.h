@@ -4,8 +4,6 @@
 
 #include <QtGlobal>
 
-#include <iterator>
-
 // What a setting holds.
 enum class SettingType {
     // One plain text: quoted or not, with no list, escape or open quote in it.
@@ -32,6 +30,5 @@ inline constexpr SettingKey EditorPassword { "EditorPassword", SettingType::Text
 
 // Every key the program reads or writes.
 inline constexpr SettingKey All[] = { EditorPassword };
-inline constexpr std::size_t Count = std::size(All);
 
 } // namespace settingKeys
