@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     SystemClock clock;
     MersenneRandom random;
 
-    registerScreens(registry, store, clock, random, EditorPassword::Locations::standard());
+    registerScreens(registry, store, clock, random, SettingsFiles::standard());
 
     registry.show(ScreenId::Title);
     return QApplication::exec();

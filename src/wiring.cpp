@@ -13,16 +13,16 @@
 #include <memory>
 
 void registerScreens(ScreenRegistry& registry, WordStore& store, const Clock& clock,
-    RandomSource& random, const EditorPassword::Locations& passwordLocations)
+    RandomSource& random, const SettingsFiles& passwordFiles)
 {
     registry.setFactory(ScreenId::Title,
         [](ScreenRegistry& screens) { return std::make_unique<Wordrop1>(screens); });
     registry.setFactory(ScreenId::Game, [&store, &clock, &random](ScreenRegistry& screens) {
         return std::make_unique<Wordrop2>(screens, store, clock, random);
     });
-    registry.setFactory(ScreenId::Password, [passwordLocations](ScreenRegistry& screens) {
+    registry.setFactory(ScreenId::Password, [passwordFiles](ScreenRegistry& screens) {
         return std::make_unique<Form1>(
-            screens, EditorPassword(passwordLocations, &EditorPassword::verify));
+            screens, EditorPassword(passwordFiles, &EditorPassword::verify));
     });
     registry.setFactory(ScreenId::Editor,
         [&store](ScreenRegistry& screens) { return std::make_unique<Create>(screens, store); });

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "editor/editor_password.h"
+#include "settings/settings_files.h"
 
 class Clock;
 class RandomSource;
@@ -14,4 +14,4 @@ class WordStore;
 // password window reads the password from the given files. The registry must not outlive any of
 // them.
 void registerScreens(ScreenRegistry& registry, WordStore& store, const Clock& clock,
-    RandomSource& random, const EditorPassword::Locations& passwordLocations);
+    RandomSource& random, const SettingsFiles& passwordFiles);

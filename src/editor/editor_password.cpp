@@ -3,23 +3,16 @@
 #include "editor/editor_password.h"
 
 #include "editor/secret_buffer.h"
+#include "settings/settings.h"
 #include "text/characters.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QList>
+#include <QStringList>
 
 #include <sodium.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,14 +25,7 @@ bool sodiumReady()
     return ready;
 }
 
-QString withConfName(const QString& dir)
-{
-    return QDir::cleanPath(dir + QLatin1Char('/') + QLatin1String(EditorPassword::FileName));
-}
-
 QString stillShut() { return QStringLiteral(" The word editor stays shut."); }
-
-QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // The files looked in, one a line, each named so that no character of its path acts on the text.
 QString shownList(const QStringList& files)
@@ -50,263 +36,12 @@ QString shownList(const QStringList& files)
     return shown.join(QLatin1Char('\n'));
 }
 
-// Why a settings file that is there cannot be read.
-struct Unreadable {
-    QString reason;
-};
-
-QString cannotRead(const QString& path, const Unreadable& unreadable)
+Problem notAHash(const QString& file)
 {
-    return QStringLiteral("The editor password setting \"%1\" could not be read (%2).")
-        .arg(characters::forDisplay(path), unreadable.reason);
-}
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return m_fd; }
-    // Closes now, so that a failing close can be told.
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
-// Where the file cannot be opened because it is not there, a link on its way that leads to
-// nothing says that it was meant to be there.
-std::optional<QString> danglingLinkOnTheWay(const QByteArray& path)
-{
-    for (QByteArray on = path; !on.isEmpty() && on != "/";) {
-        struct stat info { };
-        if (::lstat(on.constData(), &info) == 0) {
-            if (!S_ISLNK(info.st_mode) || ::stat(on.constData(), &info) == 0)
-                return std::nullopt;
-            char target[4096];
-            const ssize_t size = ::readlink(on.constData(), target, sizeof target - 1);
-            const QString to = size > 0 ? QFile::decodeName(QByteArray(target, size)) : QString();
-            const QString link = on == path
-                ? QStringLiteral("it")
-                : QStringLiteral("\"%1\"").arg(characters::forDisplay(QFile::decodeName(on)));
-            return QStringLiteral("%1 is a link to \"%2\", which does not exist")
-                .arg(link, characters::forDisplay(to));
-        }
-        if (errno != ENOENT)
-            return std::nullopt;
-        const qsizetype slash = on.lastIndexOf('/');
-        on.truncate(slash < 0 ? 0 : slash);
-    }
-    return std::nullopt;
-}
-
-struct Absent { };
-using FileBytes = std::variant<QByteArray, Absent, Unreadable>;
-
-// Opens the file once, links followed, and reads it through that descriptor only: a pipe, a
-// device or a huge file in its place is refused before anything waits on it.
-FileBytes readSettingsFile(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.get() < 0) {
-        const int error = errno;
-        if (error == ENOENT) {
-            if (const std::optional<QString> link = danglingLinkOnTheWay(name))
-                return Unreadable { *link };
-            return Absent {};
-        }
-        if (error == ENOTDIR)
-            return Absent {};
-        if (error == ELOOP)
-            return Unreadable { QStringLiteral("it is a link that leads round in a loop") };
-        return Unreadable { errorText(error) };
-    }
-
-    struct stat info { };
-    if (::fstat(file.get(), &info) != 0)
-        return Unreadable { errorText(errno) };
-    if (S_ISDIR(info.st_mode))
-        return Unreadable { QStringLiteral("it is a folder, not a file") };
-    if (!S_ISREG(info.st_mode))
-        return Unreadable { QStringLiteral("it is not a regular file") };
-    const QString tooLarge
-        = QStringLiteral("it is larger than %1 KiB").arg(EditorPassword::MaxFileBytes / 1024);
-    if (info.st_size > EditorPassword::MaxFileBytes)
-        return Unreadable { tooLarge };
-
-    // One byte more than allowed tells a file that grew after the fstat.
-    QByteArray bytes(EditorPassword::MaxFileBytes + 1, Qt::Uninitialized);
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(file.get(), bytes.data() + got, size_t(bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return Unreadable { errorText(errno) };
-        if (n == 0)
-            break;
-        got += n;
-    }
-    if (got > EditorPassword::MaxFileBytes)
-        return Unreadable { tooLarge };
-    bytes.truncate(got);
-    return bytes;
-}
-
-// What an INI file of the program's form says of one key of its [General] group.
-struct IniValue {
-    bool found = false;
-    // False when the value is not one plain text (a list split at its commas, an escape, a
-    // quote left open): such a value cannot be a password hash.
-    bool plain = false;
-    QByteArray text;
-};
-
-bool isSectionLine(QByteArrayView line) { return line.startsWith('['); }
-
-bool isGeneralSection(QByteArrayView line)
-{
-    return line.trimmed().compare("[General]", Qt::CaseInsensitive) == 0;
-}
-
-// The key of a "key=value" line, or nothing for a comment, a blank or a section line.
-std::optional<QByteArrayView> keyOf(QByteArrayView line)
-{
-    line = line.trimmed();
-    if (line.isEmpty() || line.startsWith(';') || line.startsWith('#') || isSectionLine(line))
-        return std::nullopt;
-    const qsizetype equals = line.indexOf('=');
-    if (equals < 0)
-        return std::nullopt;
-    return line.first(equals).trimmed();
-}
-
-// Reads a value as the settings writer quotes it: quoted parts taken as they stand (with \" and
-// \\), a semicolon outside quotes starting a comment.
-IniValue parseValue(QByteArrayView raw)
-{
-    IniValue value { true, true, {} };
-    bool quoted = false;
-    QByteArray pending; // blanks outside quotes count only when more text follows them
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const char c = raw[i];
-        if (quoted) {
-            if (c == '"') {
-                quoted = false;
-            } else if (c == '\\') {
-                const char next = i + 1 < raw.size() ? raw[i + 1] : '\0';
-                if (next != '"' && next != '\\')
-                    return { true, false, {} };
-                value.text += next;
-                ++i;
-            } else {
-                value.text += c;
-            }
-            continue;
-        }
-        if (c == ';')
-            break;
-        if (c == ',' || c == '\\' || (c == '@' && value.text.isEmpty() && pending.isEmpty()))
-            return { true, false, {} };
-        if (c == '"') {
-            value.text += pending;
-            pending.clear();
-            quoted = true;
-        } else if (c == ' ' || c == '\t') {
-            pending += c;
-        } else {
-            value.text += pending;
-            pending.clear();
-            value.text += c;
-        }
-    }
-    if (quoted)
-        return { true, false, {} };
-    return value;
-}
-
-QList<QByteArrayView> linesOf(QByteArrayView bytes)
-{
-    QList<QByteArrayView> lines;
-    while (!bytes.isEmpty()) {
-        const qsizetype end = bytes.indexOf('\n');
-        const qsizetype length = end < 0 ? bytes.size() : end + 1;
-        lines << bytes.first(length);
-        bytes = bytes.sliced(length);
-    }
-    return lines;
-}
-
-// Keys before the first section belong to [General], as do those of every [General] section;
-// of several lines with the key, the last counts.
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a file's bytes and a key never look alike
-IniValue generalValue(QByteArrayView bytes, QByteArrayView key)
-{
-    IniValue found;
-    bool general = true;
-    for (const QByteArrayView line : linesOf(bytes)) {
-        const QByteArrayView trimmed = line.trimmed();
-        if (isSectionLine(trimmed)) {
-            general = isGeneralSection(trimmed);
-            continue;
-        }
-        const std::optional<QByteArrayView> lineKey = keyOf(trimmed);
-        if (general && lineKey && *lineKey == key)
-            found = parseValue(trimmed.sliced(trimmed.indexOf('=') + 1).trimmed());
-    }
-    return found;
-}
-
-// The bytes with the key set to the quoted value: the first line of the key in [General] takes
-// it, later ones go; without one, the line opens the first [General] section, or a new one at
-// the top. Every other line stays as it was.
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): as for generalValue
-QByteArray withGeneralValue(QByteArrayView bytes, QByteArrayView key, QByteArrayView value)
-{
-    const QByteArray setting = key.toByteArray() + "=\"" + value.toByteArray() + "\"\n";
-    QByteArray out;
-    bool general = true;
-    bool placed = false;
-    for (const QByteArrayView line : linesOf(bytes)) {
-        const QByteArrayView trimmed = line.trimmed();
-        if (isSectionLine(trimmed)) {
-            general = isGeneralSection(trimmed);
-            out += line;
-            if (general && !placed) {
-                if (!line.endsWith('\n'))
-                    out += '\n';
-                out += setting;
-                placed = true;
-            }
-            continue;
-        }
-        const std::optional<QByteArrayView> lineKey = keyOf(trimmed);
-        if (general && lineKey && *lineKey == key) {
-            if (!placed)
-                out += setting;
-            placed = true;
-            continue;
-        }
-        out += line;
-    }
-    if (!placed)
-        out.prepend("[General]\n" + setting);
-    return out;
+    return Problem { QStringLiteral("The editor password in \"%1\" is not a password hash; "
+                                    "wordrop-set-password sets it anew.")
+                         .arg(characters::forDisplay(file))
+        + stillShut() };
 }
 
 // The m= and t= of a hash's "$m=65536,t=2,p=1" part; nothing when the hash has no such part.
@@ -379,167 +114,58 @@ bool appendUtf8(SecretBuffer& out, const QString& text)
     return true;
 }
 
-// Makes the missing folders of the path, each readable by its owner only, as the XDG rules ask
-// of a settings folder that is not there yet.
-bool makeFolders(const QString& folder)
-{
-    const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
-    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
-        const QByteArray part = slash < 0 ? path : path.first(slash);
-        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
-            return false;
-        if (slash < 0)
-            break;
-    }
-    struct stat info { };
-    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// Writes the bytes as a new file beside the old one, then renames it into place: nothing is ever
-// written into an existing file, whatever its mode, and a failure leaves the old one whole.
-std::optional<QString> replaceFile(const QString& target, const QByteArray& bytes)
-{
-    const QFileInfo info(target);
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
-    QByteArray temporary = folder + "/." + QFile::encodeName(info.fileName()) + ".wordrop-XXXXXX";
-    // mkostemp makes the file with O_CREAT | O_EXCL and mode 0600.
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return QStringLiteral("A new settings file could not be made in \"%1\" (%2).")
-            .arg(characters::forDisplay(info.absolutePath()), errorText(errno));
-    Descriptor file(fd);
-    auto failed = [&](const QString& what) {
-        const QString reason = errorText(errno);
-        ::unlink(temporary.constData());
-        return QStringLiteral("\"%1\" could not be %2 (%3).")
-            .arg(characters::forDisplay(target), what, reason);
-    };
-
-    if (::fchmod(file.get(), 0600) != 0)
-        return failed(QStringLiteral("made private to its owner"));
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n
-            = ::write(file.get(), bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return failed(QStringLiteral("written"));
-        done += n;
-    }
-    if (::fsync(file.get()) != 0 || !file.close())
-        return failed(QStringLiteral("written"));
-    if (::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0)
-        return failed(QStringLiteral("replaced"));
-
-    // The new name is kept over a loss of power only once the folder is on the disk too.
-    const Descriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0)
-        ::fsync(dir.get());
-    return std::nullopt;
-}
-
 } // namespace
 
-EditorPassword::Locations EditorPassword::Locations::standard()
-{
-    return { userFile(), QStringLiteral("/etc/xdg/wordrop/wordrop.conf"),
-        shippedFiles(QCoreApplication::applicationDirPath()) };
-}
-
-QString EditorPassword::Locations::userFile()
-{
-    return userFile(qgetenv("XDG_CONFIG_HOME"), qgetenv("HOME"));
-}
-
-QString EditorPassword::Locations::userFile(const QByteArray& xdgConfigHome, const QByteArray& home)
-{
-    // A relative XDG_CONFIG_HOME is to be ignored; a relative or empty HOME would put the
-    // settings wherever the program happens to run, so it names no folder either.
-    QString config;
-    if (xdgConfigHome.startsWith('/'))
-        config = QFile::decodeName(xdgConfigHome);
-    else if (home.startsWith('/'))
-        config = QFile::decodeName(home) + QStringLiteral("/.config");
-    else
-        return {};
-    return withConfName(config + QStringLiteral("/wordrop"));
-}
-
-QStringList EditorPassword::Locations::shippedFiles(const QString& executableDir)
-{
-    if (executableDir.isEmpty())
-        return {};
-    return { withConfName(executableDir),
-        withConfName(executableDir + QStringLiteral("/../share/games/wordrop")),
-        withConfName(executableDir + QStringLiteral("/../../share/games/wordrop")) };
-}
-
-QStringList EditorPassword::Locations::all() const
-{
-    QStringList files;
-    for (const QString& file : QStringList { user, system } + shipped) {
-        if (!file.isEmpty() && !files.contains(file))
-            files << file;
-    }
-    return files;
-}
-
-EditorPassword::EditorPassword()
-    : EditorPassword(Locations::standard(), &EditorPassword::verify)
-{
-}
-
-EditorPassword::EditorPassword(Locations locations, Verifier verifier)
-    : m_locations(std::move(locations))
+EditorPassword::EditorPassword(SettingsFiles files, Verifier verifier)
+    : m_files(std::move(files))
     , m_verifier(std::move(verifier))
 {
 }
 
 EditorPassword::Lookup EditorPassword::lookup() const
 {
-    if (m_locations.user.isEmpty())
-        return Problem { QStringLiteral("There is no settings folder to look for your editor "
-                                        "password in: neither HOME nor an absolute "
-                                        "XDG_CONFIG_HOME is set.")
-            + stillShut() };
-
-    const QStringList files = m_locations.all();
-    for (const QString& path : files) {
-        // A file that is there but cannot be read stops the search: going on to the next file
-        // could open the editor with an older password than the one the owner set.
-        const FileBytes read = readSettingsFile(path);
-        if (std::holds_alternative<Absent>(read))
-            continue;
-        if (const Unreadable* unreadable = std::get_if<Unreadable>(&read))
-            return Problem { cannotRead(path, *unreadable) + stillShut() };
-
-        const IniValue value = generalValue(std::get<QByteArray>(read), Key);
-        if (!value.found)
-            continue;
-        const std::optional<Cost> cost
-            = value.plain && looksLikeHash(value.text) ? costOf(value.text) : std::nullopt;
-        if (!cost)
-            return Problem { QStringLiteral("The editor password in \"%1\" is not a password hash; "
-                                            "wordrop-set-password sets it anew.")
-                                 .arg(characters::forDisplay(path))
+    const SettingLookup found = lookUpSetting(m_files, settingKeys::EditorPassword);
+    if (const SettingProblem* problem = std::get_if<SettingProblem>(&found)) {
+        const QString file = characters::forDisplay(problem->file);
+        switch (problem->kind) {
+        case SettingProblem::Kind::NoUserFolder:
+            return Problem { QStringLiteral("There is no settings folder to look for your editor "
+                                            "password in: neither HOME nor an absolute "
+                                            "XDG_CONFIG_HOME is set.")
                 + stillShut() };
-        // Refused before it is verified: the check would take as long as the hash asks.
-        if (cost->memoryKiB > MaxMemoryKiB || cost->passes > MaxPasses)
-            return Problem { QStringLiteral("The editor password hash in \"%1\" asks for more "
-                                            "work than Wordrop gives a check (at most %2 MiB of "
-                                            "memory and %3 passes); wordrop-set-password sets it "
-                                            "anew.")
-                                 .arg(characters::forDisplay(path))
-                                 .arg(MaxMemoryKiB / 1024)
-                                 .arg(MaxPasses)
+        case SettingProblem::Kind::Unreadable:
+            return Problem { QStringLiteral(
+                                 "The editor password setting \"%1\" could not be read (%2).")
+                                 .arg(file, problem->reason)
                 + stillShut() };
-        return Stored { value.text, path };
+        case SettingProblem::Kind::BadValue:
+            return notAHash(problem->file);
+        case SettingProblem::Kind::NotSet:
+            break;
+        }
+        return Problem { QStringLiteral("No editor password is set, so the word editor stays "
+                                        "shut. The setting %1 was looked for in:\n%2\n"
+                                        "wordrop-set-password sets one.")
+                             .arg(QLatin1String(settingKeys::EditorPassword.name),
+                                 shownList(problem->lookedIn)) };
     }
 
-    return Problem { QStringLiteral("No editor password is set, so the word editor stays shut. "
-                                    "The setting %1 was looked for in:\n%2\n"
-                                    "wordrop-set-password sets one.")
-                         .arg(QLatin1String(Key), shownList(files)) };
+    const auto& setting = std::get<FoundSetting>(found);
+    const std::optional<Cost> cost
+        = looksLikeHash(setting.value) ? costOf(setting.value) : std::nullopt;
+    if (!cost)
+        return notAHash(setting.file);
+    // Refused before it is verified: the check would take as long as the hash asks.
+    if (cost->memoryKiB > MaxMemoryKiB || cost->passes > MaxPasses)
+        return Problem { QStringLiteral("The editor password hash in \"%1\" asks for more "
+                                        "work than Wordrop gives a check (at most %2 MiB of "
+                                        "memory and %3 passes); wordrop-set-password sets it "
+                                        "anew.")
+                             .arg(characters::forDisplay(setting.file))
+                             .arg(MaxMemoryKiB / 1024)
+                             .arg(MaxPasses)
+            + stillShut() };
+    return Stored { setting.value, setting.file };
 }
 
 EditorPassword::Check EditorPassword::check(const QString& typed) const
@@ -588,48 +214,4 @@ bool EditorPassword::looksLikeHash(const QByteArray& value)
     // password written in the clear must not pass for a wrong one without a word.
     return value.size() < crypto_pwhash_STRBYTES
         && (value.startsWith("$argon2id$") || value.startsWith("$argon2i$"));
-}
-
-std::optional<QString> EditorPassword::write(const QString& file, const QByteArray& hash)
-{
-    if (!looksLikeHash(hash) || hash.contains('"') || hash.contains('\\'))
-        return QStringLiteral("\"%1\" was not written: what was to go in is not a password hash.")
-            .arg(characters::forDisplay(file));
-
-    // Where the file is a link (as dotfile managers make them), the file it leads to is the one
-    // replaced, in its own folder, so that the link goes on leading to the new password.
-    QString target = file;
-    const QByteArray name = QFile::encodeName(file);
-    struct stat info { };
-    if (::lstat(name.constData(), &info) == 0) {
-        if (S_ISLNK(info.st_mode)) {
-            char* resolved = ::realpath(name.constData(), nullptr);
-            if (!resolved)
-                return QStringLiteral("\"%1\" is a link that leads to no file (%2); nothing was "
-                                      "changed.")
-                    .arg(characters::forDisplay(file), errorText(errno));
-            target = QFile::decodeName(resolved);
-            std::free(resolved);
-        }
-    } else if (errno != ENOENT) {
-        return QStringLiteral("\"%1\" could not be read (%2); nothing was changed.")
-            .arg(characters::forDisplay(file), errorText(errno));
-    } else if (!makeFolders(QFileInfo(file).absolutePath())) {
-        return QStringLiteral("The folder \"%1\" could not be made (%2).")
-            .arg(characters::forDisplay(QFileInfo(file).absolutePath()), errorText(errno));
-    }
-
-    // The other settings in the file stay; a file that cannot be read safely is left alone.
-    const FileBytes read = readSettingsFile(target);
-    if (const Unreadable* unreadable = std::get_if<Unreadable>(&read))
-        return QStringLiteral("\"%1\" could not be read (%2); nothing was changed.")
-            .arg(characters::forDisplay(target), unreadable->reason);
-    const QByteArray old
-        = std::holds_alternative<QByteArray>(read) ? std::get<QByteArray>(read) : QByteArray();
-    const QByteArray bytes = withGeneralValue(old, Key, hash);
-    const IniValue check = generalValue(bytes, Key);
-    if (!check.plain || check.text != hash)
-        return QStringLiteral("\"%1\" would not read back the password; nothing was changed.")
-            .arg(characters::forDisplay(file));
-    return replaceFile(target, bytes);
 }

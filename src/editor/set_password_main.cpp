@@ -5,6 +5,7 @@
 
 #include "editor/editor_password.h"
 #include "editor/secret_buffer.h"
+#include "settings/settings.h"
 #include "wordrop_version.h"
 
 #include <QByteArray>
@@ -141,7 +142,7 @@ int main(int argc, char** argv)
         return failWith("core dumps could not be turned off; nothing was changed");
 
     QCoreApplication app(argc, argv);
-    const QString file = EditorPassword::Locations::userFile();
+    const QString file = SettingsFiles::userFile();
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument = argv[i];
         if (argument == "--version") {
@@ -201,7 +202,7 @@ int main(int argc, char** argv)
     if (!hash)
         return failWith("the password could not be hashed; nothing was changed");
 
-    if (const std::optional<QString> error = EditorPassword::write(file, *hash))
+    if (const std::optional<QString> error = writeSetting(file, settingKeys::EditorPassword, *hash))
         return failWith(qPrintable(*error));
     std::printf("The new editor password is set in %s\n", qPrintable(file));
     return 0;

@@ -8,6 +8,9 @@
 // Words are stored in upper case, as the word editor stores them, so every letter can be
 // guessed. Prints nothing on success.
 
+#include "files/file_handle.h"
+#include "files/system_calls.h"
+#include "files/system_error.h"
 #include "store/word_store.h"
 #include "text/characters.h"
 
@@ -16,8 +19,11 @@
 #include <QStringConverter>
 #include <QStringList>
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
+
+#include <fcntl.h>
 
 namespace {
 
@@ -84,16 +90,30 @@ std::optional<QList<Word>> readList(const QString& listPath)
     return words;
 }
 
+// Removes a file of the working directory through the same calls as the store; a file that is
+// not there is no failure.
+bool removeFile(const char* name)
+{
+    const FileHandle folder(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int error = errno;
+    if (folder.isOpen()) {
+        if (SystemCalls::real()->unlinkat(folder.get(), name, 0) == 0)
+            return true;
+        error = errno;
+        if (error == ENOENT)
+            return true;
+    }
+    fail(QStringLiteral("cannot remove the old %1 in %2 (%3)")
+             .arg(QString::fromLatin1(name), QDir::currentPath(), systemErrorText(error)));
+    return false;
+}
+
 bool writeList(const QString& listPath, const QList<Word>& words)
 {
     const WordStore store = WordStore::inWorkingDirectory();
     // The list is built from scratch: records of an older list must not survive past the end.
-    if (QFile::exists(QString::fromLatin1(WordStore::WordsFileName))
-        && !QFile::remove(QString::fromLatin1(WordStore::WordsFileName))) {
-        fail(QStringLiteral("cannot remove the old %1 in %2")
-                 .arg(QString::fromLatin1(WordStore::WordsFileName), QDir::currentPath()));
+    if (!removeFile(WordStore::WordsFileName))
         return false;
-    }
 
     Result<WordsFile> wordsFile = store.openWords();
     if (!wordsFile) {
@@ -143,8 +163,8 @@ int main(int argc, char** argv)
     }
     if (!writeList(listPath, *words)) {
         // No half-built list is left for the build to pick up.
-        QFile::remove(QString::fromLatin1(WordStore::WordsFileName));
-        QFile::remove(QString::fromLatin1(WordStore::CountFileName));
+        removeFile(WordStore::WordsFileName);
+        removeFile(WordStore::CountFileName);
         return 1;
     }
     return 0;

@@ -2,17 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/word_store.h"
 
+#include "files/file_steps.h"
+#include "files/system_calls.h"
+#include "files/system_error.h"
 #include "text/characters.h"
 #include "text/windows1252.h"
 
 #include <QByteArray>
 #include <QDir>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,18 +22,16 @@
 
 namespace {
 
-constexpr char LeftoverPrefix[] = ".stat.dat.wordrop-";
-constexpr int LeftoverRandomLength = 6;
+// The count's temporary, beside it until it is renamed over it.
+constexpr QByteArrayView CountTemporaryPattern = ".stat.dat.wordrop-XXXXXX";
 
-// Appends the system's reason where there is one; a failure made by the fault hook has none.
+// Appends the system's reason where there is one.
 QString withReason(QString text, const QString& reason)
 {
     if (!reason.isEmpty())
         text += QStringLiteral(" (%1)").arg(reason);
     return text + QLatin1Char('.');
 }
-
-QString systemReason(int error) { return qt_error_string(error); }
 
 StoreError countError(const QString& path, const QString& what, const QString& reason = {})
 {
@@ -61,46 +60,6 @@ StoreError fileError(
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool isLeftoverName(const char* name)
-{
-    const size_t prefix = sizeof(LeftoverPrefix) - 1;
-    if (std::strncmp(name, LeftoverPrefix, prefix) != 0
-        || std::strlen(name) != prefix + LeftoverRandomLength)
-        return false;
-    return std::all_of(name + prefix, name + prefix + LeftoverRandomLength, [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    });
-}
-
-QByteArray leftoverName()
-{
-    static constexpr char Letters[]
-        = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray name(LeftoverPrefix);
-    for (int i = 0; i < LeftoverRandomLength; ++i)
-        name += Letters[QRandomGenerator::system()->bounded(int(sizeof(Letters) - 1))];
-    return name;
-}
-
-// Writes all of the bytes at the offset, as many calls as it takes. Returns 0 or an errno.
-int writeAt(int fd, const char* bytes, qint64 size, qint64 offset)
-{
-    while (size > 0) {
-        const ssize_t written = ::pwrite(fd, bytes, size_t(size), off_t(offset));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (written == 0)
-            return EIO;
-        bytes += written;
-        size -= written;
-        offset += written;
-    }
-    return 0;
-}
 
 // Reads up to size bytes at the offset; fewer only at the end of the file. -1 on failure.
 qint64 readAt(int fd, char* bytes, qint64 size, qint64 offset)
@@ -168,7 +127,7 @@ Result<int> CountFile::readNumber()
         got = next();
     }
     if (got < 0)
-        return countError(m_shownPath, QStringLiteral("could not be read"), systemReason(errno));
+        return countError(m_shownPath, QStringLiteral("could not be read"), systemErrorText(errno));
 
     const bool endsWell = got == 0 || c == ',' || isBlank(c) || c == '\r' || c == '\n';
     if (digits == 0 || !endsWell)
@@ -178,10 +137,10 @@ Result<int> CountFile::readNumber()
     return int(value);
 }
 
-WordsFile::WordsFile(FileHandle file, QString shownPath, WriteFaultHook faults)
+WordsFile::WordsFile(FileHandle file, QString shownPath, std::shared_ptr<const SystemCalls> calls)
     : m_file(std::move(file))
     , m_shownPath(std::move(shownPath))
-    , m_faults(std::move(faults))
+    , m_calls(std::move(calls))
 {
 }
 
@@ -197,36 +156,67 @@ Status WordsFile::recordCanBeUsed(int n) const
 
 Result<QString> WordsFile::readWord(int n)
 {
-    if (const Status open = recordCanBeUsed(n); !open)
+    Result<QStringList> words = readRecords(n, n);
+    if (!words)
+        return words.error();
+    return std::move(words.value().first());
+}
+
+Result<QStringList> WordsFile::readRecords(int first, int last)
+{
+    if (const Status open = recordCanBeUsed(first); !open)
         return open.error();
+    if (last < first)
+        return QStringList();
 
     struct stat status { };
     if (::fstat(m_file.get(), &status) != 0)
         return recordError(
-            n, m_shownPath, QStringLiteral("could not be read"), systemReason(errno));
-    const qint64 offset = qint64(RecordSize) * (n - 1);
-    const qint64 available = qint64(status.st_size) - offset;
-    if (available < 2)
-        return wordsError(m_shownPath, QStringLiteral("has no record %1").arg(n));
+            first, m_shownPath, QStringLiteral("could not be read"), systemErrorText(errno));
 
-    char record[RecordSize];
-    const qint64 got
-        = readAt(m_file.get(), record, std::min<qint64>(available, RecordSize), offset);
-    if (got < 2)
-        return recordError(n, m_shownPath, QStringLiteral("could not be read"),
-            got < 0 ? systemReason(errno) : QString());
+    QStringList words;
+    // Room for what the file can hold, however far the range goes.
+    words.reserve(qsizetype(
+        std::min<qint64>(qint64(last) - first + 1, qint64(status.st_size) / RecordSize + 1)));
+    QByteArray block;
+    for (qint64 n = first; n <= last;) {
+        const qint64 records = std::min<qint64>(RecordsPerBlock, qint64(last) - n + 1);
+        const qint64 offset = qint64(RecordSize) * (n - 1);
+        // A short last record is read as far as the file goes.
+        const qint64 wanted
+            = std::clamp<qint64>(qint64(status.st_size) - offset, 0, records * RecordSize);
+        block.resize(wanted);
+        const qint64 got = wanted > 0 ? readAt(m_file.get(), block.data(), wanted, offset) : 0;
+        if (got < 0)
+            return recordError(
+                int(n), m_shownPath, QStringLiteral("could not be read"), systemErrorText(errno));
 
-    const int length = int(static_cast<unsigned char>(record[0]))
-        | int(static_cast<unsigned char>(record[1])) << 8;
-    if (length > MaxWordBytes)
-        return recordError(n, m_shownPath,
-            QStringLiteral("is damaged: it gives a word of %1 bytes, and a record holds at most %2")
-                .arg(length)
-                .arg(MaxWordBytes));
-    if (got - 2 < length)
-        return recordError(
-            n, m_shownPath, QStringLiteral("is damaged: its word runs past the end of the file"));
-    return windows1252::decode(QByteArray(record + 2, length));
+        for (qint64 i = 0; i < records; ++i, ++n) {
+            const qint64 at = i * RecordSize;
+            const qint64 available = got - at;
+            if (available < 2) {
+                // Past what was read: either past the end of the file, or the file shrank
+                // under the read.
+                if (offset + at + 2 > qint64(status.st_size))
+                    return wordsError(m_shownPath, QStringLiteral("has no record %1").arg(n));
+                return recordError(int(n), m_shownPath, QStringLiteral("could not be read"));
+            }
+            const char* record = block.constData() + at;
+            const int length = int(static_cast<unsigned char>(record[0]))
+                | int(static_cast<unsigned char>(record[1])) << 8;
+            if (length > MaxWordBytes)
+                return recordError(int(n), m_shownPath,
+                    QStringLiteral(
+                        "is damaged: it gives a word of %1 bytes, and a record holds at most %2")
+                        .arg(length)
+                        .arg(MaxWordBytes));
+            if (std::min<qint64>(available, RecordSize) - 2 < length)
+                return recordError(int(n), m_shownPath,
+                    QStringLiteral("is damaged: its word runs past the end of the file"));
+            words.append(windows1252::decode(QByteArray(record + 2, length)));
+        }
+    }
+    return words;
 }
 
 Status WordsFile::writeWord(int n, const QString& text)
@@ -253,23 +243,34 @@ Status WordsFile::writeWord(int n, const QString& text)
     record.replace(2, bytes->size(), *bytes);
 
     const qint64 offset = qint64(RecordSize) * (n - 1);
-    if (m_faults && m_faults(WriteStep::RecordWrite)) {
-        // As a full disk would: part of the record reaches the file, then the write stops.
-        (void)writeAt(m_file.get(), record.constData(), RecordSize / 2, offset);
-        return recordError(n, m_shownPath, QStringLiteral("could not be written"));
-    }
-    if (const int error = writeAt(m_file.get(), record.constData(), RecordSize, offset))
+    if (const int error = writeAll(*m_calls, m_file.get(), record, offset))
         return recordError(
-            n, m_shownPath, QStringLiteral("could not be written"), systemReason(error));
+            n, m_shownPath, QStringLiteral("could not be written"), systemErrorText(error));
 
     // The record must be on the disk before "stat.dat" names it, or a crash could leave a count
     // that points past the last record.
-    if (m_faults && m_faults(WriteStep::RecordSync))
-        return recordError(n, m_shownPath, QStringLiteral("could not be written to the disk"));
-    if (::fsync(m_file.get()) != 0)
+    if (m_calls->fsync(m_file.get()) != 0)
         return recordError(n, m_shownPath, QStringLiteral("could not be written to the disk"),
-            systemReason(errno));
+            systemErrorText(errno));
     return {};
+}
+
+Status WordsFile::lockList()
+{
+    if (!m_file.isOpen())
+        return wordsError(m_shownPath, QStringLiteral("is not open"));
+    // "words.txt" is never replaced, so its lock stands for the list. flock, not fcntl locks:
+    // two additions in one process exclude each other too.
+    if (m_calls->flock(m_file.get(), LOCK_EX | LOCK_NB) == 0)
+        return {};
+    const int error = errno;
+    if (error == EWOULDBLOCK) {
+        StoreError busy { QStringLiteral("Another Wordrop is adding a word to this list. "
+                                         "Please try again when it has finished.") };
+        busy.busy = true;
+        return busy;
+    }
+    return wordsError(m_shownPath, QStringLiteral("could not be locked"), systemErrorText(error));
 }
 
 Addition::Addition(
@@ -293,9 +294,9 @@ Result<int> Addition::count()
     if (n.value() > 0 && !m_words.readWord(n.value())) {
         return StoreError { QStringLiteral("The word list is damaged: \"%1\" counts %2 words, but "
                                            "\"%3\" does not hold them all.")
-                                .arg(m_count.m_shownPath)
+                                .arg(m_count.shownPath())
                                 .arg(n.value())
-                                .arg(m_words.m_shownPath) };
+                                .arg(m_words.shownPath()) };
     }
     m_n = n.value();
     return n;
@@ -303,11 +304,11 @@ Result<int> Addition::count()
 
 Status Addition::append(int n, const QString& word)
 {
-    if (!m_words.m_file.isOpen())
-        return wordsError(m_words.m_shownPath, QStringLiteral("is not open"));
+    if (!m_words.isOpen())
+        return wordsError(m_words.shownPath(), QStringLiteral("is not open"));
     if (!m_n || *m_n == INT_MAX || n != *m_n + 1)
         return recordError(
-            n, m_words.m_shownPath, QStringLiteral("is not the record after the last of the list"));
+            n, m_words.shownPath(), QStringLiteral("is not the record after the last of the list"));
 
     m_store->removeLeftovers(m_countStatus);
     // The record goes to the disk before the count names it: a failure between the two leaves
@@ -332,14 +333,20 @@ WordStore WordStore::inWorkingDirectory()
     const int error = errno;
     // For messages only: a folder whose name is not UTF-8 shows with replacement characters.
     const QString shown = QDir::currentPath();
-    return WordStore(FileHandle(fd), shown, fd < 0 ? systemReason(error) : QString());
+    return WordStore(FileHandle(fd), shown, fd < 0 ? systemErrorText(error) : QString());
 }
 
 WordStore::WordStore(FileHandle folder, QString shownFolder, QString folderFailure)
     : m_folder(std::move(folder))
     , m_shownFolder(std::move(shownFolder))
     , m_folderFailure(std::move(folderFailure))
+    , m_calls(SystemCalls::real())
 {
+}
+
+void WordStore::setSystemCalls(std::shared_ptr<const SystemCalls> calls)
+{
+    m_calls = calls ? std::move(calls) : SystemCalls::real();
 }
 
 QString WordStore::shownPath(const char* fileName) const
@@ -365,7 +372,7 @@ Result<FileHandle> WordStore::openRegular(
     // No look at the name before the open: what is opened is what is checked. O_NONBLOCK keeps
     // a pipe put in place of the file from holding the program up before it is refused.
     FileHandle file(
-        ::openat(m_folder.get(), name, flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+        m_calls->openat(m_folder.get(), name, flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
     if (!file.isOpen()) {
         const int error = errno;
         if (missing)
@@ -382,12 +389,12 @@ Result<FileHandle> WordStore::openRegular(
             return fileError(name, path, QStringLiteral("is a folder, not a file"));
         default:
             return fileError(
-                name, path, QStringLiteral("could not be opened"), systemReason(error));
+                name, path, QStringLiteral("could not be opened"), systemErrorText(error));
         }
     }
     struct stat info { };
     if (::fstat(file.get(), &info) != 0)
-        return fileError(name, path, QStringLiteral("could not be opened"), systemReason(errno));
+        return fileError(name, path, QStringLiteral("could not be opened"), systemErrorText(errno));
     if (S_ISDIR(info.st_mode))
         return fileError(name, path, QStringLiteral("is a folder, not a file"));
     if (!S_ISREG(info.st_mode))
@@ -395,7 +402,7 @@ Result<FileHandle> WordStore::openRegular(
 
     const int current = ::fcntl(file.get(), F_GETFL);
     if (current < 0 || ::fcntl(file.get(), F_SETFL, current & ~O_NONBLOCK) != 0)
-        return fileError(name, path, QStringLiteral("could not be opened"), systemReason(errno));
+        return fileError(name, path, QStringLiteral("could not be opened"), systemErrorText(errno));
     if (status)
         *status = info;
     return file;
@@ -409,12 +416,20 @@ Result<CountFile> WordStore::openCount() const
     return CountFile(std::move(file).value(), shownPath(CountFileName));
 }
 
+Result<int> WordStore::readCount() const
+{
+    Result<CountFile> file = openCount();
+    if (!file)
+        return file.error();
+    return file.value().readNumber();
+}
+
 Result<WordsFile> WordStore::openWords() const
 {
     Result<FileHandle> file = openRegular(WordsFileName, O_RDWR | O_CREAT, nullptr);
     if (!file)
         return file.error();
-    return WordsFile(std::move(file).value(), shownPath(WordsFileName), m_faults);
+    return WordsFile(std::move(file).value(), shownPath(WordsFileName), m_calls);
 }
 
 Status WordStore::writeCount(int n) const
@@ -439,75 +454,39 @@ Status WordStore::replaceCount(int n, const struct stat* old) const
         return countError(path,
             QStringLiteral("could not be written: its folder could not be opened"),
             m_folderFailure);
-    const int folder = m_folder.get();
 
     // The new count goes to a file of its own in the folder, which takes the old one's place
-    // only when complete; a failure on the way leaves the old count untouched.
-    if (fails(WriteStep::CountCreate))
-        return countError(path, QStringLiteral("could not be written"));
-    QByteArray temporary;
-    FileHandle file;
-    for (int attempt = 0; attempt < 100 && !file.isOpen(); ++attempt) {
-        temporary = leftoverName();
-        // Without an old file the new one is made as any new file is; otherwise it is made
-        // private until it has the old one's mode.
-        file = FileHandle(::openat(folder, temporary.constData(),
-            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, old ? 0600 : 0666));
-        if (!file.isOpen() && errno != EEXIST)
-            break;
-    }
-    if (!file.isOpen())
-        return countError(path, QStringLiteral("could not be written"), systemReason(errno));
-
-    auto failed = [&](const QString& what, int error) -> Status {
-        file.reset();
-        ::unlinkat(folder, temporary.constData(), 0);
-        return countError(path, what, error ? systemReason(error) : QString());
-    };
-
-    if (old) {
-        if (fails(WriteStep::CountOwner))
-            return failed(QStringLiteral("could not be written"), 0);
-        // Giving the file away is allowed only to some (root, or a group of one's own); where
-        // it is not, the new count is the process's own, as any file it makes.
-        if (::fchown(file.get(), old->st_uid, old->st_gid) != 0 && errno != EPERM)
-            return failed(QStringLiteral("could not be written"), errno);
-        if (::fchmod(file.get(), old->st_mode & 07777) != 0)
-            return failed(QStringLiteral("could not be written"), errno);
-    }
-
-    if (fails(WriteStep::CountWrite))
-        return failed(QStringLiteral("could not be written"), 0);
-    const QByteArray bytes = QByteArray::number(n) + "\r\n";
-    if (const int error = writeAt(file.get(), bytes.constData(), bytes.size(), 0))
-        return failed(QStringLiteral("could not be written"), error);
-
-    if (fails(WriteStep::CountSync))
-        return failed(QStringLiteral("could not be written to the disk"), 0);
-    if (::fsync(file.get()) != 0)
-        return failed(QStringLiteral("could not be written to the disk"), errno);
-
-    if (fails(WriteStep::CountCommit))
-        return failed(QStringLiteral("could not be replaced by the new count"), 0);
-    if (::renameat(folder, temporary.constData(), folder, CountFileName) != 0)
-        return failed(QStringLiteral("could not be replaced by the new count"), errno);
-    file.reset();
-
-    // The new count is in place; without this a power loss could bring the old name back.
-    if (fails(WriteStep::FolderSync))
-        return countError(
-            path, QStringLiteral("was replaced, but its folder could not be written to the disk"));
-    if (::fsync(folder) != 0)
+    // only when complete; a failure on the way leaves the old count untouched. Without an old
+    // file the new one is made as any new file is.
+    const std::optional<ReplaceFailure> failure
+        = replaceWhole(*m_calls, m_folder.get(), CountFileName, CountTemporaryPattern,
+            old ? NewFileAccess::like(*old) : NewFileAccess::asAnyNewFile(),
+            QByteArray::number(n) + "\r\n");
+    if (!failure)
+        return {};
+    const QString reason = systemErrorText(failure->error);
+    switch (failure->step) {
+    case ReplaceStep::Create:
+    case ReplaceStep::Access:
+    case ReplaceStep::Write:
+        return countError(path, QStringLiteral("could not be written"), reason);
+    case ReplaceStep::Sync:
+        return countError(path, QStringLiteral("could not be written to the disk"), reason);
+    case ReplaceStep::Rename:
+        return countError(path, QStringLiteral("could not be replaced by the new count"), reason);
+    case ReplaceStep::FolderSync:
+        // The new count is in place; only its staying there after a power cut is not sure.
         return countError(path,
             QStringLiteral("was replaced, but its folder could not be written to the disk"),
-            systemReason(errno));
-    return {};
+            reason);
+    }
+    return countError(path, QStringLiteral("could not be written"), reason);
 }
 
 void WordStore::removeLeftovers(const struct stat& count) const
 {
     // Another handle on the folder, since reading it moves the handle's position.
-    const int fd = ::openat(m_folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = m_calls->openat(m_folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0)
         return;
     DIR* dir = ::fdopendir(fd);
@@ -517,7 +496,7 @@ void WordStore::removeLeftovers(const struct stat& count) const
     }
     const uid_t self = ::geteuid();
     while (const dirent* entry = ::readdir(dir)) {
-        if (!isLeftoverName(entry->d_name))
+        if (!isTemporaryName(CountTemporaryPattern, entry->d_name))
             continue;
         struct stat info { };
         if (::fstatat(m_folder.get(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
@@ -526,7 +505,7 @@ void WordStore::removeLeftovers(const struct stat& count) const
         // or of this process's.
         if (!S_ISREG(info.st_mode) || (info.st_uid != count.st_uid && info.st_uid != self))
             continue;
-        ::unlinkat(m_folder.get(), entry->d_name, 0);
+        m_calls->unlinkat(m_folder.get(), entry->d_name, 0);
     }
     ::closedir(dir);
 }
@@ -568,19 +547,8 @@ Result<Addition> WordStore::beginAddition() const
     if (!words)
         return words.error();
 
-    // "words.txt" is never replaced, so its lock stands for the list. flock, not fcntl locks:
-    // two additions in one process exclude each other too.
-    if (::flock(words.value().m_file.get(), LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        if (error == EWOULDBLOCK) {
-            StoreError busy { QStringLiteral("Another Wordrop is adding a word to this list. "
-                                             "Please try again when it has finished.") };
-            busy.busy = true;
-            return busy;
-        }
-        return wordsError(
-            shownPath(WordsFileName), QStringLiteral("could not be locked"), systemReason(error));
-    }
+    if (Status locked = words.value().lockList(); !locked)
+        return locked.error();
 
     // Opened again under the lock: another addition may have replaced "stat.dat" since.
     early.value().close();

@@ -2,33 +2,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "store/file_handle.h"
+#include "files/file_handle.h"
 #include "store/result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <sys/stat.h>
 
+struct SystemCalls;
 class WordStore;
-
-// The points at which the store touches the disk while writing, so that tests can make one
-// of them fail as a full disk would, or end the process there as a crash would.
-enum class WriteStep {
-    RecordWrite, // the bytes of a record, written in place in "words.txt"
-    RecordSync, // pushing the record out to the disk
-    CountCreate, // making the new count's temporary file in the folder
-    CountOwner, // giving it the owner, group and mode of the old "stat.dat"
-    CountWrite, // the new digits, written to the temporary file
-    CountSync, // pushing the temporary file out to the disk
-    CountCommit, // renaming it over the old "stat.dat"
-    FolderSync, // pushing the folder out to the disk, so that the new name stays
-};
-
-// Returns true to make that step fail. A failing RecordWrite writes part of the record first.
-using WriteFaultHook = std::function<bool(WriteStep)>;
 
 // The read handle on the count file "stat.dat". Closes itself when it goes out of scope.
 class CountFile {
@@ -37,36 +24,47 @@ public:
     // comma, a blank, CR, LF or the end of the file. Anything else means the file holds no number.
     Result<int> readNumber();
     void close() { m_file.reset(); }
+    // How messages name the file.
+    const QString& shownPath() const { return m_shownPath; }
 
 private:
     friend class WordStore;
-    friend class Addition;
     CountFile(FileHandle file, QString shownPath);
     FileHandle m_file;
     QString m_shownPath;
 };
 
-// The read-write handle on the words file "words.txt": records of 20 bytes, numbered from 1.
+// The handle on the words file "words.txt": records of 20 bytes, numbered from 1.
 class WordsFile {
 public:
     static constexpr int RecordSize = 20;
     static constexpr int MaxWordBytes = 18;
+    // The most records one read takes in: about a megabyte.
+    static constexpr int RecordsPerBlock = 52428;
 
     Result<QString> readWord(int n);
+    // Records first to last, both included, read a block at a time. Fails on the first record
+    // that is not there whole or is damaged, naming it.
+    Result<QStringList> readRecords(int first, int last);
     // Writes the whole record n (length, word, zero padding) and pushes it to the disk.
     // Refuses, writing nothing, a text that Windows-1252 cannot hold or that needs over 18 bytes.
     Status writeWord(int n, const QString& text);
+    // Takes the list's lock without waiting for it: fails, marked busy, while another writer
+    // holds it. Let go of when the file is closed.
+    Status lockList();
     void close() { m_file.reset(); }
+    bool isOpen() const { return m_file.isOpen(); }
+    // How messages name the file.
+    const QString& shownPath() const { return m_shownPath; }
 
 private:
     friend class WordStore;
-    friend class Addition;
-    WordsFile(FileHandle file, QString shownPath, WriteFaultHook faults);
+    WordsFile(FileHandle file, QString shownPath, std::shared_ptr<const SystemCalls> calls);
     // The file is open and n names a record (records are numbered from 1).
     Status recordCanBeUsed(int n) const;
     FileHandle m_file;
     QString m_shownPath;
-    WriteFaultHook m_faults;
+    std::shared_ptr<const SystemCalls> m_calls;
 };
 
 // One addition of a word to the list, from the click on "Add Word" to the end of that action.
@@ -118,6 +116,8 @@ public:
 
     // Fails when "stat.dat" does not exist or is not a regular file.
     Result<CountFile> openCount() const;
+    // The number of words in the list: the count file opened, read and closed.
+    Result<int> readCount() const;
     // Replaces "stat.dat" whole with the digits of n and CR LF; the old file stays as it was
     // until the new one is complete, and the new one keeps the old one's owner and mode.
     Status writeCount(int n) const;
@@ -125,16 +125,20 @@ public:
     Result<WordsFile> openWords() const;
 
     // What starting a game reads: the count, then, with the count file still open, the record
-    // that draw(count) names; then the words file. Fails on an empty list.
+    // that draw(count) names; then that record of the words file. Fails on an empty list.
     Result<GameWord> readGameWord(const std::function<int(int count)>& draw) const;
 
     // Opens both files for an addition and takes the list's lock. When another Wordrop holds
     // it, fails with an error marked busy and opens nothing.
     Result<Addition> beginAddition() const;
 
-    void setWriteFaultHook(WriteFaultHook hook) { m_faults = std::move(hook); }
+    // The system calls every change of the list goes through: the real ones unless a test
+    // gives others. Files opened afterwards use them.
+    void setSystemCalls(std::shared_ptr<const SystemCalls> calls);
 
 private:
+    // An addition is the store's own write protocol: it replaces the count and clears what an
+    // earlier one left, through the store.
     friend class Addition;
     // Opens a file of the folder, refusing anything but a regular file. missing tells whether
     // a failure was the file's absence.
@@ -142,10 +146,9 @@ private:
         const char* name, int flags, struct stat* status, bool* missing = nullptr) const;
     Status replaceCount(int n, const struct stat* old) const;
     void removeLeftovers(const struct stat& count) const;
-    bool fails(WriteStep step) const { return m_faults && m_faults(step); }
 
     FileHandle m_folder;
     QString m_shownFolder;
     QString m_folderFailure; // why the folder could not be opened, if it could not
-    WriteFaultHook m_faults;
+    std::shared_ptr<const SystemCalls> m_calls;
 };

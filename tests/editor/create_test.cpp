@@ -8,6 +8,7 @@
 #include "store/word_store.h"
 #include "support/blank_screen.h"
 #include "support/draw_doubles.h"
+#include "support/write_faults.h"
 #include "work_dir.h"
 
 #include <QAccessible>
@@ -485,7 +486,7 @@ TEST_F(CreateTest, FailingWriteEndsTheProgramAndKeepsTheOldList)
         WorkDir fresh;
         fresh.writeList(TwelveWords);
         WordStore failing = WordStore::inWorkingDirectory();
-        failing.setWriteFaultHook([step](WriteStep at) { return at == step; });
+        failing.setSystemCalls(doubles::writeFaults([step](WriteStep at) { return at == step; }));
         TestRegistry run;
         registerScreens(run.registry, failing);
         run.registry.show(ScreenId::Editor);

@@ -79,7 +79,7 @@ TEST(EditorPassword, FirstFileHoldingTheKeyDecides)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WorkDir dir;
-        const EditorPassword::Locations locations = locationsUnder(dir.path());
+        const SettingsFiles locations = locationsUnder(dir.path());
         const QStringList files = locations.all();
         ASSERT_EQ(files.size(), 4);
         for (int i : c.holding)
@@ -99,7 +99,7 @@ TEST(EditorPassword, FirstFileHoldingTheKeyDecides)
 TEST(EditorPassword, EveryCheckVerifiesOnceWhateverIsTyped)
 {
     WorkDir dir;
-    const EditorPassword::Locations locations = locationsUnder(dir.path());
+    const SettingsFiles locations = locationsUnder(dir.path());
     writeSetting(locations.user, knownHash());
     CountingVerifier counting;
     const EditorPassword password(locations, counting.verifier());
@@ -115,7 +115,7 @@ TEST(EditorPassword, EveryCheckVerifiesOnceWhateverIsTyped)
 TEST(EditorPassword, NoSettingAnywhereNamesEveryPlaceLookedIn)
 {
     WorkDir dir;
-    const EditorPassword::Locations locations = locationsUnder(dir.path());
+    const SettingsFiles locations = locationsUnder(dir.path());
     CountingVerifier counting;
     const EditorPassword password(locations, counting.verifier());
 
@@ -144,7 +144,7 @@ TEST(EditorPassword, UnusableSettingKeepsTheEditorShutAndSaysWhere)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WorkDir dir;
-        const EditorPassword::Locations locations = locationsUnder(dir.path());
+        const SettingsFiles locations = locationsUnder(dir.path());
         if (c.userFile.isNull())
             ASSERT_TRUE(QDir().mkpath(locations.user));
         else
@@ -177,7 +177,7 @@ TEST(EditorPassword, PathsInMessagesShowTheirControlCharactersByCodePoint)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         WorkDir dir;
-        const EditorPassword::Locations locations = locationsUnder(dir.filePath(c.folder));
+        const SettingsFiles locations = locationsUnder(dir.filePath(c.folder));
         // Unusable where it stands, and nothing anywhere else: both messages name the path.
         writeFile(locations.user, "[General]\nEditorPassword=3-141\n");
         CountingVerifier counting;
@@ -194,32 +194,10 @@ TEST(EditorPassword, PathsInMessagesShowTheirControlCharactersByCodePoint)
     }
 }
 
-TEST(EditorPassword, UserFileComesFromAnAbsoluteConfigHomeElseFromHome)
-{
-    const struct {
-        const char* name;
-        QByteArray xdgConfigHome;
-        QByteArray home;
-        QString file; // empty: no settings folder
-    } cases[] = {
-        { "XDG_CONFIG_HOME first", "/x/config", "/home/me", "/x/config/wordrop/wordrop.conf" },
-        { "HOME without XDG_CONFIG_HOME", "", "/home/me", "/home/me/.config/wordrop/wordrop.conf" },
-        { "a relative XDG_CONFIG_HOME is ignored", "config", "/home/me",
-            "/home/me/.config/wordrop/wordrop.conf" },
-        { "a relative XDG_CONFIG_HOME and no HOME", "config", "", {} },
-        { "a relative HOME", "", "home/me", {} },
-        { "neither", "", "", {} },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(EditorPassword::Locations::userFile(c.xdgConfigHome, c.home), c.file);
-    }
-}
-
 TEST(EditorPassword, NoSettingsFolderKeepsTheEditorShutWithoutLookingFurther)
 {
     WorkDir dir;
-    EditorPassword::Locations locations = locationsUnder(dir.path());
+    SettingsFiles locations = locationsUnder(dir.path());
     writeSetting(locations.shipped.front(), knownHash());
     locations.user.clear();
     CountingVerifier counting;
@@ -238,7 +216,7 @@ TEST(EditorPassword, ReadsTheSettingInEveryFormTheFileTakes)
 {
     const QByteArray quoted = "\"" + knownHash() + "\"";
     QByteArray fullSize = "[General]\nEditorPassword=" + quoted + "\n;";
-    fullSize += QByteArray(EditorPassword::MaxFileBytes - fullSize.size() - 1, 'x') + "\n";
+    fullSize += QByteArray(MaxSettingsFileBytes - fullSize.size() - 1, 'x') + "\n";
     ASSERT_EQ(fullSize.size(), 64 * 1024);
     const struct {
         const char* name;
@@ -260,7 +238,7 @@ TEST(EditorPassword, ReadsTheSettingInEveryFormTheFileTakes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WorkDir dir;
-        const EditorPassword::Locations locations = locationsUnder(dir.path());
+        const SettingsFiles locations = locationsUnder(dir.path());
         writeFile(locations.user, c.bytes);
         writeSetting(locations.shipped.front(), otherHash);
 
@@ -296,7 +274,7 @@ TEST(EditorPassword, HashAskingTooMuchWorkIsRefusedBeforeItIsVerified)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("m=") + c.memory + ",t=" + c.passes);
         WorkDir dir;
-        const EditorPassword::Locations locations = locationsUnder(dir.path());
+        const SettingsFiles locations = locationsUnder(dir.path());
         writeFile(locations.user,
             "[General]\nEditorPassword=\"" + knownHashCosting(c.memory, c.passes) + "\"\n");
         writeSetting(locations.shipped.front(), knownHash());
@@ -327,7 +305,7 @@ TEST(EditorPassword, TypedTextIsCheckedAsItsUtf8Bytes)
              QStringLiteral("\u20AC\U0001F600"), loneSurrogate, longest }) {
         SCOPED_TRACE(typed.left(10).toStdString());
         WorkDir dir;
-        const EditorPassword::Locations locations = locationsUnder(dir.path());
+        const SettingsFiles locations = locationsUnder(dir.path());
         writeSetting(locations.user, EditorPassword::hash(typed.toUtf8()).value());
         CountingVerifier counting;
         const EditorPassword password(locations, counting.verifier());
@@ -339,7 +317,7 @@ TEST(EditorPassword, TypedTextIsCheckedAsItsUtf8Bytes)
 TEST(EditorPassword, TextLongerThanAnyPasswordIsWrongWithoutAVerify)
 {
     WorkDir dir;
-    const EditorPassword::Locations locations = locationsUnder(dir.path());
+    const SettingsFiles locations = locationsUnder(dir.path());
     writeSetting(locations.user, knownHash());
     CountingVerifier counting;
     const EditorPassword password(locations, counting.verifier());
@@ -347,125 +325,6 @@ TEST(EditorPassword, TextLongerThanAnyPasswordIsWrongWithoutAVerify)
     ASSERT_EQ(std::size_t(tooLong.toUtf8().size()), EditorPassword::MaxPasswordBytes + 1);
     EXPECT_EQ(password.check(tooLong).verdict, Verdict::Wrong);
     EXPECT_EQ(counting.calls, 0);
-}
-
-// The inode of a file, to tell a file replaced from one written over.
-ino_t inodeOf(const QString& path)
-{
-    struct stat info { };
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
-}
-
-// Every name in the folder but the two dot entries.
-QStringList namesIn(const QString& folder)
-{
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
-TEST(EditorPassword, WritingReplacesTheFileKeepingEveryOtherLine)
-{
-    WorkDir dir;
-    const QString file = dir.filePath(QStringLiteral("config/wordrop/wordrop.conf"));
-    writeFile(file,
-        "; my settings\n[General]\nSomethingElse=kept\nEditorPassword=\"old\"\n\n"
-        "[Other]\nEditorPassword=\"not this one\"\n");
-    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
-    // A second name of the old file shows whether its bytes were written over.
-    const QString oldName = dir.filePath(QStringLiteral("config/wordrop/old.conf"));
-    ASSERT_EQ(
-        ::link(QFile::encodeName(file).constData(), QFile::encodeName(oldName).constData()), 0);
-    const QByteArray oldBytes = dir.read(QStringLiteral("config/wordrop/old.conf"));
-
-    writeSetting(file, knownHash());
-
-    EXPECT_EQ(dir.read(QStringLiteral("config/wordrop/wordrop.conf")),
-        "; my settings\n[General]\nEditorPassword=\"" + knownHash()
-            + "\"\nSomethingElse=kept\n\n[Other]\nEditorPassword=\"not this one\"\n");
-    EXPECT_EQ(modeOf(file), 0600);
-    EXPECT_NE(inodeOf(file), inodeOf(oldName)) << "the file was written in place";
-    EXPECT_EQ(dir.read(QStringLiteral("config/wordrop/old.conf")), oldBytes);
-    EXPECT_EQ(modeOf(oldName), 0644);
-    EXPECT_EQ(namesIn(dir.filePath(QStringLiteral("config/wordrop"))),
-        QStringList({ QStringLiteral("old.conf"), QStringLiteral("wordrop.conf") }));
-    // And the settings writer reads it as the hash it is, commas and all.
-    const QSettings settings(file, QSettings::IniFormat);
-    EXPECT_EQ(settings.value(QStringLiteral("SomethingElse")).toString(), QStringLiteral("kept"));
-    EXPECT_EQ(settings.value(QStringLiteral("EditorPassword")).toString().toLatin1(), knownHash());
-}
-
-TEST(EditorPassword, WritingThroughALinkReplacesTheFileItLeadsToAndKeepsTheLink)
-{
-    WorkDir dir;
-    const QString target = dir.filePath(QStringLiteral("dotfiles/wordrop.conf"));
-    writeFile(target, "[General]\nSomethingElse=kept\n");
-    const QString link = dir.filePath(QStringLiteral("config/wordrop/wordrop.conf"));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(link).absolutePath()));
-    ASSERT_TRUE(QFile::link(QStringLiteral("../../dotfiles/wordrop.conf"), link));
-
-    writeSetting(link, knownHash());
-
-    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
-    EXPECT_EQ(modeOf(target), 0600);
-    EXPECT_TRUE(dir.read(QStringLiteral("dotfiles/wordrop.conf")).contains(knownHash()));
-    EXPECT_TRUE(dir.read(QStringLiteral("dotfiles/wordrop.conf")).contains("SomethingElse=kept"));
-    EXPECT_EQ(namesIn(dir.filePath(QStringLiteral("dotfiles"))), QStringList({ "wordrop.conf" }));
-    EXPECT_EQ(namesIn(QFileInfo(link).absolutePath()), QStringList({ "wordrop.conf" }));
-    const EditorPassword password({ link, {}, {} }, &EditorPassword::verify);
-    EXPECT_EQ(password.check(QStringLiteral("3-141")).verdict, Verdict::Right);
-}
-
-// What cannot be read safely is not replaced either: its other settings would be lost.
-TEST(EditorPassword, WritingRefusesAFileItCannotReadAndChangesNothing)
-{
-    const struct {
-        const char* name;
-        std::function<void(const QString& file)> make;
-    } cases[] = {
-        { "a FIFO",
-            [](const QString& file) {
-                ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
-            } },
-        { "a folder", [](const QString& file) { ASSERT_TRUE(QDir().mkpath(file)); } },
-        { "a dangling link",
-            [](const QString& file) {
-                ASSERT_TRUE(QFile::link(QStringLiteral("nowhere.conf"), file));
-            } },
-        { "a file of 65 KiB",
-            [](const QString& file) {
-                writeFile(file, "[General]\nA=1\n;" + QByteArray(65 * 1024, 'x') + "\n");
-            } },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        WorkDir dir;
-        const QString file = dir.filePath(QStringLiteral("wordrop.conf"));
-        c.make(file);
-        const QStringList before = namesIn(dir.path());
-        // Read only where reading cannot wait on a writer that never comes.
-        auto bytesOf = [&] {
-            return QFileInfo(file).isFile() ? dir.read(QStringLiteral("wordrop.conf"))
-                                            : QByteArray();
-        };
-        const QByteArray bytes = bytesOf();
-
-        const std::optional<QString> error = EditorPassword::write(file, knownHash());
-        ASSERT_TRUE(error);
-        EXPECT_TRUE(error->contains(file)) << error->toStdString();
-        EXPECT_EQ(namesIn(dir.path()), before);
-        EXPECT_EQ(bytesOf(), bytes);
-        EXPECT_EQ(QFileInfo(file).isSymLink(), std::string(c.name) == "a dangling link");
-    }
-}
-
-TEST(EditorPassword, NewFileIsMadeWithItsFolderForItsOwnerOnly)
-{
-    WorkDir dir;
-    const QString file = dir.filePath(QStringLiteral("fresh/wordrop/wordrop.conf"));
-    writeSetting(file, knownHash());
-    EXPECT_EQ(modeOf(file), 0600);
-    const EditorPassword password({ file, {}, {} }, &EditorPassword::verify);
-    EXPECT_EQ(password.check(QStringLiteral("3-141")).verdict, Verdict::Right);
 }
 
 TEST(EditorPassword, ShippedDefaultIsFoundFromWhereTheProgramIsInstalled)
@@ -485,9 +344,9 @@ TEST(EditorPassword, ShippedDefaultIsFoundFromWhereTheProgramIsInstalled)
         ASSERT_TRUE(QDir().mkpath(dir.filePath(QString::fromLatin1(c.programDir))));
         writeSetting(dir.filePath(QString::fromLatin1(c.settings)), knownHash());
 
-        const EditorPassword password({ dir.filePath(QStringLiteral("no-user.conf")), {},
-                                          EditorPassword::Locations::shippedFiles(
-                                              dir.filePath(QString::fromLatin1(c.programDir))) },
+        const EditorPassword password(
+            { dir.filePath(QStringLiteral("no-user.conf")), {},
+                SettingsFiles::shippedFiles(dir.filePath(QString::fromLatin1(c.programDir))) },
             &EditorPassword::verify);
         EXPECT_EQ(fileOf(password.lookup()), dir.filePath(QString::fromLatin1(c.settings)));
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/editor_password.h"
+#include "settings/settings.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -26,7 +27,7 @@ inline const QByteArray& knownHash()
 }
 
 // Settings files under a test's own folder, none of which exists until the test writes it.
-inline EditorPassword::Locations locationsUnder(const QString& folder)
+inline SettingsFiles locationsUnder(const QString& folder)
 {
     return { folder + QStringLiteral("/user/wordrop.conf"),
         folder + QStringLiteral("/system/wordrop.conf"),
@@ -92,7 +93,7 @@ private:
 
 inline void writeSetting(const QString& file, const QByteArray& hash)
 {
-    const std::optional<QString> error = EditorPassword::write(file, hash);
+    const std::optional<QString> error = writeSetting(file, settingKeys::EditorPassword, hash);
     ASSERT_FALSE(error) << error->toStdString();
 }
 

@@ -76,7 +76,7 @@ protected:
     }
 
     WorkDir dir;
-    EditorPassword::Locations locations;
+    SettingsFiles locations;
     TestRegistry t;
     int verifyCalls = 0;
     Screen* form = nullptr;
@@ -267,12 +267,12 @@ const UnusableSetting UnusableSettings[] = {
             // A good file where the relative name leads, from the folder the program runs in.
             writeSetting(
                 dir.filePath(QStringLiteral("relative/wordrop/wordrop.conf")), knownHash());
-            return EditorPassword::Locations::userFile("relative", QByteArray());
+            return SettingsFiles::userFile("relative", QByteArray());
         },
         NoFolder },
     { "NoHome",
         [](const WorkDir&, const QString&) {
-            return EditorPassword::Locations::userFile(QByteArray(), QByteArray());
+            return SettingsFiles::userFile(QByteArray(), QByteArray());
         },
         NoFolder },
 };
@@ -283,7 +283,7 @@ TEST_P(UnusableSettingTest, KeepsTheEditorShutWithoutAVerify)
 {
     const UnusableSetting& row = GetParam();
     WorkDir dir;
-    EditorPassword::Locations locations = locationsUnder(dir.path());
+    SettingsFiles locations = locationsUnder(dir.path());
     writeSetting(locations.shipped.front(), knownHash());
     ASSERT_TRUE(QDir().mkpath(QFileInfo(locations.user).absolutePath()));
     const QString folder = QFileInfo(locations.user).absolutePath();
@@ -346,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(Form1, UnusableSettingTest, testing::ValuesIn(UnusableS
 TEST(EditorRoad, EditWordsPasswordEditorAndBack)
 {
     WorkDir dir;
-    const EditorPassword::Locations locations = locationsUnder(dir.path());
+    const SettingsFiles locations = locationsUnder(dir.path());
     writeSetting(locations.shipped.back(), knownHash());
     TestRegistry t;
     WordStore store = WordStore::inWorkingDirectory();

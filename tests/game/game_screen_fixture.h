@@ -66,6 +66,6 @@ public:
     QPointer<Screen> game;
     // The whole program is wired, but the game's tests never open the editor: no password file
     // is there.
-    EditorPassword::Locations passwordLocations { dir.path() + QStringLiteral("/user.conf"),
+    SettingsFiles passwordLocations { dir.path() + QStringLiteral("/user.conf"),
         dir.path() + QStringLiteral("/system.conf"), {} };
 };

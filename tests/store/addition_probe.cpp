@@ -12,6 +12,7 @@
 
 #include "store/word_store.h"
 #include "support/add_word.h"
+#include "support/write_faults.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,11 +26,11 @@ namespace {
 int crash(int step)
 {
     WordStore store = WordStore::inWorkingDirectory();
-    store.setWriteFaultHook([step](WriteStep at) {
+    store.setSystemCalls(doubles::writeFaults([step](WriteStep at) {
         if (int(at) == step)
             std::raise(SIGKILL);
         return false;
-    });
+    }));
     const Status added = doubles::addWord(store, QStringLiteral("CRASH"));
     std::printf("%s\n", added ? "added" : qUtf8Printable(added.error().text));
     return 3; // the step was never reached

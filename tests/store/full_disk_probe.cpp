@@ -47,8 +47,6 @@ bool copy(const QString& from, const QString& to)
         && target.write(source.readAll()) == source.size() && target.flush();
 }
 
-// A fixed draw: the last record of the list.
-
 } // namespace
 
 int main(int argc, char** argv)

@@ -9,6 +9,7 @@
 
 #include "support/add_word.h"
 #include "support/print_qstring.h"
+#include "support/write_faults.h"
 #include "work_dir.h"
 
 #include <QDir>
@@ -157,14 +158,21 @@ TEST(WriteFaults, AFailedAddKeepsTheOldListAndTheNextAddMakesTheNewOne)
         QByteArray countAfter = "3\r\n";
     };
     const QByteArray cat = WorkDir::records({ "CAT" });
-    const QString notWritten = "The word list count file \"%1\" could not be written.";
-    const QString notSynced = "The word list count file \"%1\" could not be written to the disk.";
+    // A failing step fails as a disk that lets the program down would: with EIO, or with
+    // ENOSPC for the record, whose first half found room.
+    const QString notWritten
+        = "The word list count file \"%1\" could not be written (Input/output error).";
+    const QString notSynced = "The word list count file \"%1\" could not be written to the disk "
+                              "(Input/output error).";
     const Case cases[] = {
         // Half a record reaches the disk past the last record, where the count does not reach.
-        { WriteStep::RecordWrite, "Record 4 of the word list file \"%1\" could not be written.",
+        { WriteStep::RecordWrite,
+            "Record 4 of the word list file \"%1\" could not be written (No space left on "
+            "device).",
             WordStore::WordsFileName, Three + cat.left(10) },
         { WriteStep::RecordSync,
-            "Record 4 of the word list file \"%1\" could not be written to the disk.",
+            "Record 4 of the word list file \"%1\" could not be written to the disk "
+            "(Input/output error).",
             WordStore::WordsFileName, Three + cat },
         // From here on the record is there, but the count does not name it.
         { WriteStep::CountCreate, notWritten, WordStore::CountFileName, Three + cat },
@@ -172,12 +180,13 @@ TEST(WriteFaults, AFailedAddKeepsTheOldListAndTheNextAddMakesTheNewOne)
         { WriteStep::CountWrite, notWritten, WordStore::CountFileName, Three + cat },
         { WriteStep::CountSync, notSynced, WordStore::CountFileName, Three + cat },
         { WriteStep::CountCommit,
-            "The word list count file \"%1\" could not be replaced by the new count.",
+            "The word list count file \"%1\" could not be replaced by the new count "
+            "(Input/output error).",
             WordStore::CountFileName, Three + cat },
         // The new count is in place; only its staying there after a power cut is not sure.
         { WriteStep::FolderSync,
             "The word list count file \"%1\" was replaced, but its folder could not be written "
-            "to the disk.",
+            "to the disk (Input/output error).",
             WordStore::CountFileName, Three + cat, "4\r\n" },
     };
     for (const Case& c : cases) {
@@ -186,7 +195,7 @@ TEST(WriteFaults, AFailedAddKeepsTheOldListAndTheNextAddMakesTheNewOne)
         dir.write("stat.dat", "3\r\n");
         dir.write("words.txt", Three);
         WordStore store = WordStore::inWorkingDirectory();
-        store.setWriteFaultHook([&](WriteStep step) { return step == c.step; });
+        store.setSystemCalls(doubles::writeFaults([&](WriteStep step) { return step == c.step; }));
 
         const Status failed = addWord(store, QStringLiteral("CAT"));
         ASSERT_FALSE(failed);
@@ -196,7 +205,7 @@ TEST(WriteFaults, AFailedAddKeepsTheOldListAndTheNextAddMakesTheNewOne)
         // No temporary count file is left behind.
         EXPECT_EQ(entries(dir.path()), (QStringList { "stat.dat", "words.txt" }));
 
-        store.setWriteFaultHook({});
+        store.setSystemCalls(nullptr);
         const Status added = addWord(store, QStringLiteral("OWL"));
         ASSERT_TRUE(added) << added.error().text.toStdString();
         const QByteArray owl = WorkDir::records({ "OWL" });

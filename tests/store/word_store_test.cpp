@@ -2,12 +2,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/word_store.h"
 
+#include "support/add_word.h"
+#include "support/call_log.h"
+#include "support/write_faults.h"
 #include "work_dir.h"
 
 #include <QDir>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 #include <stdexcept>
@@ -364,6 +371,91 @@ TEST(Words, ReadingARecordThatIsNotThereOrIsDamagedFails)
     }
 }
 
+// Records a to b in one call, a block at a time, as a reader of the whole list takes them.
+TEST(Words, ReadsARangeOfRecordsAcrossBlocks)
+{
+    QList<QByteArray> many;
+    for (int i = 1; i <= WordsFile::RecordsPerBlock + 3; ++i)
+        many << "W" + QByteArray::number(i);
+    const int last = int(many.size());
+    struct Case {
+        const char* what;
+        int first;
+        int last;
+    };
+    const Case cases[] = {
+        { "every record", 1, last },
+        { "one record", 7, 7 },
+        { "the last records of a block and the first of the next", WordsFile::RecordsPerBlock - 1,
+            WordsFile::RecordsPerBlock + 2 },
+        { "exactly one block", 1, WordsFile::RecordsPerBlock },
+        { "nothing, when the range is empty", 5, 4 },
+    };
+    WorkDir dir;
+    dir.write("words.txt", WorkDir::records(many));
+    WordsFile words = openWordsOrFail(WordStore::inWorkingDirectory());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Result<QStringList> read = words.readRecords(c.first, c.last);
+        ASSERT_TRUE(read) << read.error().text.toStdString();
+        ASSERT_EQ(read.value().size(), std::max(0, c.last - c.first + 1));
+        for (int n = c.first; n <= c.last; ++n)
+            ASSERT_EQ(read.value()[n - c.first], QString::fromLatin1(many[n - 1])) << n;
+    }
+}
+
+// A range fails on its first record that is not there whole or is damaged, named as a read of
+// that record alone names it; a short last record is read as the game reads it.
+TEST(Words, ARangeFailsOnItsFirstBadRecord)
+{
+    const QByteArray three = WorkDir::records({ "CAT", "DOG", "EMU" });
+    struct Case {
+        const char* what;
+        QByteArray file;
+        int first;
+        int last;
+        QString failure; // %1: the full path of words.txt; empty: read whole
+    };
+    const Case cases[] = {
+        { "a range from record 0", three, 0, 2,
+            QStringLiteral(
+                "The word list file \"%1\" has no record 0: records are numbered from 1.") },
+        { "a range past the end", three, 2, 5,
+            QStringLiteral("The word list file \"%1\" has no record 4.") },
+        { "a range far past what the file holds", three, 1, 2147483647,
+            QStringLiteral("The word list file \"%1\" has no record 4.") },
+        { "a damaged record in the middle",
+            WorkDir::records({ "CAT" }) + rawRecord(19, "ABCDEFGHIJKLMNOPQR") + three, 1, 5,
+            QStringLiteral("Record 2 of the word list file \"%1\" is damaged: it gives a word of "
+                           "19 bytes, and a record holds at most 18.") },
+        { "a last word running past the end",
+            three
+                + QByteArray("\x05\x00"
+                             "APP",
+                    5),
+            1, 4,
+            QStringLiteral("Record 4 of the word list file \"%1\" is damaged: its word runs past "
+                           "the end of the file.") },
+        { "a short last record", three + QByteArray("\x02\x00OX", 4), 1, 4, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir dir;
+        dir.write("words.txt", c.file);
+        WordsFile words = openWordsOrFail(WordStore::inWorkingDirectory());
+        Result<QStringList> read = words.readRecords(c.first, c.last);
+        if (c.failure.isEmpty()) {
+            ASSERT_TRUE(read) << read.error().text.toStdString();
+            EXPECT_EQ(read.value(),
+                (QStringList { QStringLiteral("CAT"), QStringLiteral("DOG"), QStringLiteral("EMU"),
+                    QStringLiteral("OX") }));
+        } else {
+            ASSERT_FALSE(read);
+            EXPECT_EQ(read.error().text, c.failure.arg(dir.filePath("words.txt")));
+        }
+    }
+}
+
 // A record written is its 2-byte little-endian length, the word and zeros to 20 bytes, at offset
 // 20 × (n − 1): the bytes before it stay, and a gap before it is filled with zeros.
 TEST(Words, WritingARecordPutsItsBytesAtItsOffset)
@@ -504,10 +596,10 @@ TEST(WordStore, ConsultsTheFaultHookAtEachWriteStepOfAnAddition)
     dir.write("stat.dat", "0\r\n");
     std::vector<WriteStep> steps;
     WordStore store = WordStore::inWorkingDirectory();
-    store.setWriteFaultHook([&](WriteStep step) {
+    store.setSystemCalls(doubles::writeFaults([&](WriteStep step) {
         steps.push_back(step);
         return false;
-    });
+    }));
 
     Result<Addition> addition = store.beginAddition();
     ASSERT_TRUE(addition) << addition.error().text.toStdString();
@@ -519,6 +611,73 @@ TEST(WordStore, ConsultsTheFaultHookAtEachWriteStepOfAnAddition)
             WriteStep::CountSync, WriteStep::CountCommit, WriteStep::FolderSync }));
     EXPECT_EQ(dir.read("stat.dat"), QByteArray("1\r\n"));
     EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "CAT" }));
+}
+
+// Every system call of an addition, in order, each on the file it is made on: the lock, the
+// sweep of what an earlier addition left, the record and its sync, then the count replaced
+// whole. Taking any one of them out of the store fails this test.
+TEST(WordStore, AnAdditionMakesEachOfItsCallsInOrder)
+{
+    WorkDir dir;
+    dir.writeList({ "DOG", "APPLE", "EMU" });
+    dir.write(".stat.dat.wordrop-Ab12Cd", "9\r\n");
+    const QByteArray countPath = QFile::encodeName(dir.filePath("stat.dat"));
+    ASSERT_EQ(::chmod(countPath.constData(), 0640), 0);
+    struct stat old { };
+    ASSERT_EQ(::stat(countPath.constData(), &old), 0);
+
+    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    const doubles::CallLog log({ { folder, QStringLiteral("folder") } });
+    WordStore store(FileHandle(folder), dir.path());
+    store.setSystemCalls(log.calls());
+
+    const Status added = doubles::addWord(store, QStringLiteral("OWL"));
+    ASSERT_TRUE(added) << added.error().text.toStdString();
+    const QString read = QStringLiteral("O_RDONLY|O_NOFOLLOW|O_NONBLOCK|O_CLOEXEC");
+    const QString temporary = QStringLiteral(".stat.dat.wordrop-XXXXXX");
+    EXPECT_EQ(log.lines(),
+        (QStringList {
+            "openat folder stat.dat " + read,
+            "openat folder words.txt O_RDWR|O_CREAT|O_NOFOLLOW|O_NONBLOCK|O_CLOEXEC 0666",
+            "flock words.txt LOCK_EX|LOCK_NB",
+            // Again under the lock: another addition may have replaced it meanwhile.
+            "openat folder stat.dat " + read,
+            "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
+            "unlinkat folder .stat.dat.wordrop-Ab12Cd 0",
+            "pwrite words.txt 20@60",
+            "fsync words.txt",
+            "openat folder " + temporary + " O_WRONLY|O_CREAT|O_EXCL|O_NOFOLLOW|O_CLOEXEC 0600",
+            QStringLiteral("fchown %1 %2:%3").arg(temporary).arg(old.st_uid).arg(old.st_gid),
+            "fchmod " + temporary + " 0640",
+            "pwrite " + temporary + " 3@0",
+            "fsync " + temporary,
+            "renameat folder " + temporary + " folder stat.dat",
+            "fsync folder",
+        }))
+        << log.lines().join('\n').toStdString();
+    EXPECT_EQ(dir.read("stat.dat"), QByteArray("4\r\n"));
+    EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "DOG", "APPLE", "EMU", "OWL" }));
+    EXPECT_FALSE(dir.exists(".stat.dat.wordrop-Ab12Cd"));
+}
+
+// A game start changes nothing: it opens both files and reads them.
+TEST(WordStore, AGameStartOpensBothFilesAndChangesNothing)
+{
+    WorkDir dir;
+    dir.writeList({ "DOG", "APPLE", "EMU" });
+    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    const doubles::CallLog log({ { folder, QStringLiteral("folder") } });
+    WordStore store(FileHandle(folder), dir.path());
+    store.setSystemCalls(log.calls());
+
+    Result<GameWord> game = store.readGameWord([](int count) { return count; });
+    ASSERT_TRUE(game) << game.error().text.toStdString();
+    EXPECT_EQ(game.value().word, QStringLiteral("EMU"));
+    EXPECT_EQ(log.lines(),
+        (QStringList { "openat folder stat.dat O_RDONLY|O_NOFOLLOW|O_NONBLOCK|O_CLOEXEC",
+            "openat folder words.txt O_RDWR|O_CREAT|O_NOFOLLOW|O_NONBLOCK|O_CLOEXEC 0666" }));
 }
 
 // The tool that builds the word list an installation starts with

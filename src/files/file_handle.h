@@ -4,9 +4,9 @@
 
 #include <utility>
 
-#include <unistd.h>
-
-// An open file descriptor that closes itself when it goes out of scope.
+// An open file descriptor that closes itself when it goes out of scope. Where a failed close
+// matters (a file just written, whose last bytes the file system may only then find no room
+// for), close() says how it went.
 class FileHandle {
 public:
     FileHandle() = default;
@@ -32,12 +32,10 @@ public:
 
     int get() const { return m_fd; }
     bool isOpen() const { return m_fd >= 0; }
-    void reset()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
+    // Closes now: 0, or the errno of the failed close. The descriptor is gone either way.
+    int close();
+    // Closes without asking how it went, for a file that was only read.
+    void reset();
 
 private:
     int m_fd = -1;

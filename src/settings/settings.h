@@ -1,0 +1,53 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "settings/setting_keys.h"
+#include "settings/settings_files.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+// A settings file is a few lines; anything larger is not read.
+inline constexpr qint64 MaxSettingsFileBytes = qint64 { 64 } * 1024;
+
+// A setting's value and the file it came from (empty for the key's default).
+struct FoundSetting {
+    QByteArray value;
+    QString file;
+};
+
+// Why there is no value to use. The caller words it, since only it knows what the setting is
+// for and what becomes of the program without it.
+struct SettingProblem {
+    enum class Kind {
+        NoUserFolder, // the environment names no settings folder of the user's own
+        Unreadable, // a file is there but cannot be read safely; reason says why
+        BadValue, // a file holds the key, but not as a value its row allows
+        NotSet, // no file holds the key, and the key has no default
+    };
+    Kind kind;
+    QString file; // the file that is Unreadable or holds the BadValue
+    QString reason; // for Unreadable, worded for the player ("it is a folder, not a file")
+    QStringList lookedIn; // for NotSet, every file looked in
+};
+
+using SettingLookup = std::variant<FoundSetting, SettingProblem>;
+
+// Reads the key from the files in their order, afresh each time: the first file that holds it
+// decides. A file that is there but cannot be read, or that holds the key in a form its row
+// does not allow, stops the search: going on to the next file could put an older value in
+// place of the one the user set. Files are read through one descriptor each, links followed
+// (settings kept in a dotfiles folder are links), regular files of at most 64 KiB only.
+SettingLookup lookUpSetting(const SettingsFiles& files, const SettingKey& key);
+
+// Puts the value into the [General] group of the file, keeping every other line of it. The
+// file is replaced by a new one readable by its owner only; where it is a link, the file the
+// link leads to is replaced and the link stays; missing folders on the way are made for the
+// owner only. Returns why it could not, or nothing on success.
+std::optional<QString> writeSetting(
+    const QString& file, const SettingKey& key, const QByteArray& value);

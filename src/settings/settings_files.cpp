@@ -1,0 +1,57 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings/settings_files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QString withConfName(const QString& dir)
+{
+    return QDir::cleanPath(dir + QLatin1Char('/') + QLatin1String(SettingsFiles::FileName));
+}
+
+} // namespace
+
+SettingsFiles SettingsFiles::standard()
+{
+    return { userFile(), QStringLiteral("/etc/xdg/wordrop/wordrop.conf"),
+        shippedFiles(QCoreApplication::applicationDirPath()) };
+}
+
+QString SettingsFiles::userFile() { return userFile(qgetenv("XDG_CONFIG_HOME"), qgetenv("HOME")); }
+
+QString SettingsFiles::userFile(const QByteArray& xdgConfigHome, const QByteArray& home)
+{
+    // A relative XDG_CONFIG_HOME is to be ignored; a relative or empty HOME would put the
+    // settings wherever the program happens to run, so it names no folder either.
+    QString config;
+    if (xdgConfigHome.startsWith('/'))
+        config = QFile::decodeName(xdgConfigHome);
+    else if (home.startsWith('/'))
+        config = QFile::decodeName(home) + QStringLiteral("/.config");
+    else
+        return {};
+    return withConfName(config + QStringLiteral("/wordrop"));
+}
+
+QStringList SettingsFiles::shippedFiles(const QString& executableDir)
+{
+    if (executableDir.isEmpty())
+        return {};
+    return { withConfName(executableDir),
+        withConfName(executableDir + QStringLiteral("/../share/games/wordrop")),
+        withConfName(executableDir + QStringLiteral("/../../share/games/wordrop")) };
+}
+
+QStringList SettingsFiles::all() const
+{
+    QStringList files;
+    for (const QString& file : QStringList { user, system } + shipped) {
+        if (!file.isEmpty() && !files.contains(file))
+            files << file;
+    }
+    return files;
+}

@@ -1,0 +1,254 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The settings room: where the files are, reading one key from them, writing one, and what each
+// key's row allows.
+#include "settings/settings.h"
+
+#include "support/print_qstring.h"
+#include "work_dir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A value of the form the editor password takes, commas and all; nothing here checks a hash.
+const QByteArray Hash = "$argon2id$v=19$m=65536,t=2,p=1$c29tZXNhbHQ$aGFzaGhhc2hoYXNoaGFzaA";
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+void setValue(const QString& file, const QByteArray& value)
+{
+    const std::optional<QString> error = writeSetting(file, settingKeys::EditorPassword, value);
+    ASSERT_FALSE(error) << error->toStdString();
+}
+
+// The value of the editor password found in the files, or nothing.
+QByteArray valueIn(const SettingsFiles& files, const SettingKey& key = settingKeys::EditorPassword)
+{
+    const SettingLookup found = lookUpSetting(files, key);
+    const auto* setting = std::get_if<FoundSetting>(&found);
+    return setting ? setting->value : QByteArray();
+}
+
+// The permission bits of a file, or -1 when it is not there.
+int modeOf(const QString& path)
+{
+    struct stat info { };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
+
+SettingsFiles filesUnder(const QString& folder)
+{
+    return { folder + QStringLiteral("/user/wordrop.conf"),
+        folder + QStringLiteral("/system/wordrop.conf"),
+        { folder + QStringLiteral("/shipped/wordrop.conf") } };
+}
+
+TEST(SettingsFiles, UserFileComesFromAnAbsoluteConfigHomeElseFromHome)
+{
+    const struct {
+        const char* name;
+        QByteArray xdgConfigHome;
+        QByteArray home;
+        QString file; // empty: no settings folder
+    } cases[] = {
+        { "XDG_CONFIG_HOME first", "/x/config", "/home/me", "/x/config/wordrop/wordrop.conf" },
+        { "HOME without XDG_CONFIG_HOME", "", "/home/me", "/home/me/.config/wordrop/wordrop.conf" },
+        { "a relative XDG_CONFIG_HOME is ignored", "config", "/home/me",
+            "/home/me/.config/wordrop/wordrop.conf" },
+        { "a relative XDG_CONFIG_HOME and no HOME", "config", "", {} },
+        { "a relative HOME", "", "home/me", {} },
+        { "neither", "", "", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SettingsFiles::userFile(c.xdgConfigHome, c.home), c.file);
+    }
+}
+
+// A value its row does not allow stops the search where it stands, as an unreadable file does;
+// a key with a default takes it where no file holds the key.
+TEST(SettingsReader, TakesOnlyWhatTheKeysRowAllows)
+{
+    const SettingKey withDefault { "Other", SettingType::Text, "seven", 1, 9 };
+    const struct {
+        const char* what;
+        QByteArray user; // null: no user file
+        const SettingKey& key;
+        QByteArray value; // null: the problem below
+        SettingProblem::Kind problem = SettingProblem::Kind::BadValue;
+    } cases[] = {
+        { "a value in range", "[General]\nOther=six\n", withDefault, "six" },
+        { "an empty value", "[General]\nOther=\n", withDefault, {} },
+        { "a value longer than the row allows", "[General]\nOther=0123456789\n", withDefault, {} },
+        { "a list, which is not one text", "[General]\nOther=a,b\n", withDefault, {} },
+        { "a password hash of 128 characters",
+            "[General]\nEditorPassword=\"" + QByteArray(128, 'h') + "\"\n",
+            settingKeys::EditorPassword, {} },
+        { "no file holds a key that has a default", QByteArray(), withDefault, "seven" },
+        { "no file holds a key that has none", QByteArray(), settingKeys::EditorPassword, {},
+            SettingProblem::Kind::NotSet },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir dir;
+        const SettingsFiles files = filesUnder(dir.path());
+        // Where the user's file holds the key, the shipped one holds a good value of it, which
+        // must not be reached.
+        if (!c.user.isNull()) {
+            writeFile(files.user, c.user);
+            writeFile(files.shipped.front(),
+                "[General]\nOther=shipped\nEditorPassword=\"" + Hash + "\"\n");
+        }
+
+        const SettingLookup found = lookUpSetting(files, c.key);
+        if (!c.value.isNull()) {
+            ASSERT_TRUE(std::holds_alternative<FoundSetting>(found));
+            EXPECT_EQ(std::get<FoundSetting>(found).value, c.value);
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<SettingProblem>(found));
+        const SettingProblem& problem = std::get<SettingProblem>(found);
+        EXPECT_EQ(problem.kind, c.problem);
+        if (c.problem == SettingProblem::Kind::BadValue)
+            EXPECT_EQ(problem.file, files.user);
+        else
+            EXPECT_EQ(problem.lookedIn, files.all());
+    }
+}
+
+// The inode of a file, to tell a file replaced from one written over.
+ino_t inodeOf(const QString& path)
+{
+    struct stat info { };
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Every name in the folder but the two dot entries.
+QStringList namesIn(const QString& folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+TEST(SettingsWriter, WritingReplacesTheFileKeepingEveryOtherLine)
+{
+    WorkDir dir;
+    const QString file = dir.filePath(QStringLiteral("config/wordrop/wordrop.conf"));
+    writeFile(file,
+        "; my settings\n[General]\nSomethingElse=kept\nEditorPassword=\"old\"\n\n"
+        "[Other]\nEditorPassword=\"not this one\"\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    // A second name of the old file shows whether its bytes were written over.
+    const QString oldName = dir.filePath(QStringLiteral("config/wordrop/old.conf"));
+    ASSERT_EQ(
+        ::link(QFile::encodeName(file).constData(), QFile::encodeName(oldName).constData()), 0);
+    const QByteArray oldBytes = dir.read(QStringLiteral("config/wordrop/old.conf"));
+
+    setValue(file, Hash);
+
+    EXPECT_EQ(dir.read(QStringLiteral("config/wordrop/wordrop.conf")),
+        "; my settings\n[General]\nEditorPassword=\"" + Hash
+            + "\"\nSomethingElse=kept\n\n[Other]\nEditorPassword=\"not this one\"\n");
+    EXPECT_EQ(modeOf(file), 0600);
+    EXPECT_NE(inodeOf(file), inodeOf(oldName)) << "the file was written in place";
+    EXPECT_EQ(dir.read(QStringLiteral("config/wordrop/old.conf")), oldBytes);
+    EXPECT_EQ(modeOf(oldName), 0644);
+    EXPECT_EQ(namesIn(dir.filePath(QStringLiteral("config/wordrop"))),
+        QStringList({ QStringLiteral("old.conf"), QStringLiteral("wordrop.conf") }));
+    // And the settings writer reads it as the hash it is, commas and all.
+    const QSettings settings(file, QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("SomethingElse")).toString(), QStringLiteral("kept"));
+    EXPECT_EQ(settings.value(QStringLiteral("EditorPassword")).toString().toLatin1(), Hash);
+}
+
+TEST(SettingsWriter, WritingThroughALinkReplacesTheFileItLeadsToAndKeepsTheLink)
+{
+    WorkDir dir;
+    const QString target = dir.filePath(QStringLiteral("dotfiles/wordrop.conf"));
+    writeFile(target, "[General]\nSomethingElse=kept\n");
+    const QString link = dir.filePath(QStringLiteral("config/wordrop/wordrop.conf"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(link).absolutePath()));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../dotfiles/wordrop.conf"), link));
+
+    setValue(link, Hash);
+
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    EXPECT_EQ(modeOf(target), 0600);
+    EXPECT_TRUE(dir.read(QStringLiteral("dotfiles/wordrop.conf")).contains(Hash));
+    EXPECT_TRUE(dir.read(QStringLiteral("dotfiles/wordrop.conf")).contains("SomethingElse=kept"));
+    EXPECT_EQ(namesIn(dir.filePath(QStringLiteral("dotfiles"))), QStringList({ "wordrop.conf" }));
+    EXPECT_EQ(namesIn(QFileInfo(link).absolutePath()), QStringList({ "wordrop.conf" }));
+    EXPECT_EQ(valueIn({ link, {}, {} }), Hash);
+}
+
+// What cannot be read safely is not replaced either: its other settings would be lost.
+TEST(SettingsWriter, WritingRefusesAFileItCannotReadAndChangesNothing)
+{
+    const struct {
+        const char* name;
+        std::function<void(const QString& file)> make;
+    } cases[] = {
+        { "a FIFO",
+            [](const QString& file) {
+                ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+            } },
+        { "a folder", [](const QString& file) { ASSERT_TRUE(QDir().mkpath(file)); } },
+        { "a dangling link",
+            [](const QString& file) {
+                ASSERT_TRUE(QFile::link(QStringLiteral("nowhere.conf"), file));
+            } },
+        { "a file of 65 KiB",
+            [](const QString& file) {
+                writeFile(file, "[General]\nA=1\n;" + QByteArray(65 * 1024, 'x') + "\n");
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkDir dir;
+        const QString file = dir.filePath(QStringLiteral("wordrop.conf"));
+        c.make(file);
+        const QStringList before = namesIn(dir.path());
+        // Read only where reading cannot wait on a writer that never comes.
+        auto bytesOf = [&] {
+            return QFileInfo(file).isFile() ? dir.read(QStringLiteral("wordrop.conf"))
+                                            : QByteArray();
+        };
+        const QByteArray bytes = bytesOf();
+
+        const std::optional<QString> error = writeSetting(file, settingKeys::EditorPassword, Hash);
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->contains(file)) << error->toStdString();
+        EXPECT_EQ(namesIn(dir.path()), before);
+        EXPECT_EQ(bytesOf(), bytes);
+        EXPECT_EQ(QFileInfo(file).isSymLink(), std::string(c.name) == "a dangling link");
+    }
+}
+
+TEST(SettingsWriter, NewFileIsMadeWithItsFolderForItsOwnerOnly)
+{
+    WorkDir dir;
+    const QString file = dir.filePath(QStringLiteral("fresh/wordrop/wordrop.conf"));
+    setValue(file, Hash);
+    EXPECT_EQ(modeOf(file), 0600);
+    EXPECT_EQ(valueIn({ file, {}, {} }), Hash);
+}
+
+} // namespace
