@@ -20,8 +20,18 @@ done
 
 # shellcheck source=/dev/null
 . "$(dirname "${BASH_SOURCE[0]}")/../../tests/x_server.sh"
-start_x_server 1024x768x24
-export DISPLAY=:$display
+# Two servers started at once by other tests may pick the same display, and one of them then
+# ends: a server that does not answer is started again.
+for attempt in 1 2 3; do
+    start_x_server 1024x768x24
+    export DISPLAY=:$display
+    sleep 0.3
+    kill -0 "$xvfb_pid" 2>/dev/null && xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    [ "$attempt" -lt 3 ] || fail "no X server would start"
+    kill -KILL "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    : >"$scratch/display"
+done
 
 mkdir -p "$scratch/prefix/bin" "$scratch/prefix/libexec/wordrop" "$scratch/runtime"
 chmod 700 "$scratch/runtime"

@@ -2,20 +2,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/word_list.h"
 
+#include "files/file_steps.h"
+#include "files/system_calls.h"
+#include "files/system_error.h"
 #include "store/word_store.h"
 #include "text/characters.h"
 #include "text/windows1252.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <thread>
 
 #include <dirent.h>
@@ -27,9 +28,6 @@
 namespace {
 
 constexpr qint64 RecordSize = WordsFile::RecordSize;
-constexpr char WordsLeftoverPrefix[] = ".words.txt.wordrop-";
-constexpr char CountTemporaryPrefix[] = ".stat.dat.wordrop-";
-constexpr int RandomLength = 6;
 // Reading the count stops here: a count file is a handful of bytes.
 constexpr qint64 CountReadLimit = 1 << 20;
 constexpr qint64 ReadBlock = 1 << 20;
@@ -39,7 +37,7 @@ constexpr auto SeedWait = std::chrono::seconds(10);
 QString withReason(QString text, int error)
 {
     if (error)
-        text += QStringLiteral(" (%1)").arg(qt_error_string(error));
+        text += QStringLiteral(" (%1)").arg(systemErrorText(error));
     return text + QLatin1Char('.');
 }
 
@@ -48,44 +46,23 @@ StoreError fileError(const QString& path, const QString& what, int error = 0)
     return { withReason(QStringLiteral("\"%1\" %2").arg(path, what), error) };
 }
 
-QByteArray temporaryName(const char* prefix)
+StoreError replaceError(const QString& path, const ReplaceFailure& failure)
 {
-    static constexpr char Letters[]
-        = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray name(prefix);
-    for (int i = 0; i < RandomLength; ++i)
-        name += Letters[QRandomGenerator::system()->bounded(int(sizeof(Letters) - 1))];
-    return name;
-}
-
-bool isWordsLeftover(const char* name)
-{
-    const size_t prefix = sizeof(WordsLeftoverPrefix) - 1;
-    if (std::strncmp(name, WordsLeftoverPrefix, prefix) != 0
-        || std::strlen(name) != prefix + RandomLength)
-        return false;
-    return std::all_of(name + prefix, name + prefix + RandomLength, [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    });
-}
-
-// Returns 0 or an errno.
-int writeAllAt(int fd, const char* bytes, qint64 size, qint64 offset)
-{
-    while (size > 0) {
-        const ssize_t written = ::pwrite(fd, bytes, size_t(size), off_t(offset));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (written == 0)
-            return EIO;
-        bytes += written;
-        size -= written;
-        offset += written;
+    switch (failure.step) {
+    case ReplaceStep::Create:
+    case ReplaceStep::Access:
+    case ReplaceStep::Write:
+        return fileError(path, QStringLiteral("could not be written"), failure.error);
+    case ReplaceStep::Sync:
+        return fileError(path, QStringLiteral("could not be written to the disk"), failure.error);
+    case ReplaceStep::Rename:
+        return fileError(path, QStringLiteral("could not be put in place"), failure.error);
+    case ReplaceStep::FolderSync:
+        break;
     }
-    return 0;
+    return fileError(path,
+        QStringLiteral("was put in place, but its folder could not be written to the disk"),
+        failure.error);
 }
 
 // The whole file from its start, a large block at a time; stops at limit bytes. 0 or an errno.
@@ -121,9 +98,17 @@ QByteArray countBytes(int n) { return QByteArray::number(n) + "\r\n"; }
 } // namespace
 
 WordList::WordList(FileHandle folder, QString shownFolder)
-    : m_folder(std::move(folder))
+    : m_store(std::move(folder), shownFolder)
+    , m_folder(m_store.folder())
     , m_shownFolder(std::move(shownFolder))
+    , m_calls(SystemCalls::real())
 {
+}
+
+void WordList::setSystemCalls(std::shared_ptr<const SystemCalls> calls)
+{
+    m_calls = calls ? std::move(calls) : SystemCalls::real();
+    m_store.setSystemCalls(m_calls);
 }
 
 Result<WordList> WordList::open(const QString& path)
@@ -152,8 +137,8 @@ QString WordList::shownPath(const char* fileName) const
 Result<FileHandle> WordList::openWordsFile(int flags) const
 {
     const QString path = shownPath(WordStore::WordsFileName);
-    FileHandle file(::openat(
-        m_folder.get(), WordStore::WordsFileName, flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    FileHandle file(m_calls->openat(
+        m_folder, WordStore::WordsFileName, flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0));
     if (!file.isOpen()) {
         const int error = errno;
         if (error == ENOENT)
@@ -181,8 +166,8 @@ Result<ListContents> WordList::readOnce(int wordsFd) const
 
     // The count first, as a game reads it.
     const QString countPath = shownPath(WordStore::CountFileName);
-    FileHandle count(::openat(
-        m_folder.get(), WordStore::CountFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    FileHandle count(m_calls->openat(
+        m_folder, WordStore::CountFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0));
     auto unreadable = [&](const QString& why) {
         list.count.state = CountReading::State::Unreadable;
         list.count.problem = why;
@@ -194,16 +179,16 @@ Result<ListContents> WordList::readOnce(int wordsFd) const
         else if (error == ELOOP)
             unreadable(QStringLiteral("it is a symbolic link"));
         else
-            unreadable(qt_error_string(error));
+            unreadable(systemErrorText(error));
     } else {
         struct stat info { };
         QByteArray bytes;
         if (::fstat(count.get(), &info) != 0)
-            unreadable(qt_error_string(errno));
+            unreadable(systemErrorText(errno));
         else if (!S_ISREG(info.st_mode))
             unreadable(QStringLiteral("it is not a regular file"));
         else if (const int error = readAll(count.get(), &bytes, CountReadLimit))
-            unreadable(qt_error_string(error));
+            unreadable(systemErrorText(error));
         else
             list.count = readCountText(bytes);
     }
@@ -213,7 +198,7 @@ Result<ListContents> WordList::readOnce(int wordsFd) const
         Result<FileHandle> words = openWordsFile(O_RDONLY);
         if (!words) {
             struct stat info { };
-            if (::fstatat(m_folder.get(), WordStore::WordsFileName, &info, AT_SYMLINK_NOFOLLOW) != 0
+            if (::fstatat(m_folder, WordStore::WordsFileName, &info, AT_SYMLINK_NOFOLLOW) != 0
                 && errno == ENOENT)
                 return list;
             return words.error();
@@ -251,7 +236,7 @@ Result<ListLock> WordList::lock() const
         if (!words)
             return words.error();
         const int fd = words.value().get();
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (m_calls->flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             if (error == EWOULDBLOCK) {
                 StoreError busy { QStringLiteral(
@@ -267,7 +252,7 @@ Result<ListLock> WordList::lock() const
         struct stat named { };
         if (::fstat(fd, &locked) != 0)
             return fileError(path, QStringLiteral("could not be locked"), errno);
-        if (::fstatat(m_folder.get(), WordStore::WordsFileName, &named, AT_SYMLINK_NOFOLLOW) == 0
+        if (::fstatat(m_folder, WordStore::WordsFileName, &named, AT_SYMLINK_NOFOLLOW) == 0
             && sameFile(locked, named))
             return ListLock(std::move(words).value());
     }
@@ -294,22 +279,14 @@ Result<QByteArray> WordList::record(const QString& word)
     return record;
 }
 
-Status WordList::writeCount(int n) const
-{
-    FileHandle folder(::fcntl(m_folder.get(), F_DUPFD_CLOEXEC, 0));
-    if (!folder.isOpen())
-        return fileError(
-            shownPath(WordStore::CountFileName), QStringLiteral("could not be written"), errno);
-    const WordStore store(std::move(folder), m_shownFolder);
-    return store.writeCount(n);
-}
+Status WordList::writeCount(int n) const { return m_store.writeCount(n); }
 
-Status WordList::syncFolder(const QString& after) const
+Status WordList::folderSynced(const QString& after) const
 {
-    FileHandle folder(::openat(m_folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.isOpen() || ::fsync(folder.get()) != 0)
+    if (const std::optional<ReplaceFailure> failure = syncFolder(*m_calls, m_folder))
         return fileError(shownPath(WordStore::WordsFileName),
-            after + QStringLiteral(", but its folder could not be written to the disk"), errno);
+            after + QStringLiteral(", but its folder could not be written to the disk"),
+            failure->error);
     return {};
 }
 
@@ -336,10 +313,9 @@ Status WordList::append(
 
     // Every record reaches the disk before the count names any of them; a crash before the
     // count is replaced leaves the old list, with records after its end that no game reads.
-    if (const int error
-        = writeAllAt(lock.words(), records.constData(), records.size(), n * RecordSize))
+    if (const int error = writeAll(*m_calls, lock.words(), records, n * RecordSize))
         return fileError(path, QStringLiteral("could not be written"), error);
-    if (::fsync(lock.words()) != 0)
+    if (m_calls->fsync(lock.words()) != 0)
         return fileError(path, QStringLiteral("could not be written to the disk"), errno);
     return writeCount(int(n + words.size()));
 }
@@ -373,26 +349,26 @@ Status WordList::remove(const ListLock& lock, const ListContents& list, QList<qi
         QByteArray record = list.words.mid((from - 1) * RecordSize, RecordSize);
         // The last record of a file may be shorter than 20 bytes; its place gets a whole one.
         record.resize(RecordSize, '\0');
-        if (const int error
-            = writeAllAt(lock.words(), record.constData(), RecordSize, (freed - 1) * RecordSize))
+        if (const int error = writeAll(*m_calls, lock.words(), record, (freed - 1) * RecordSize))
             return fileError(path, QStringLiteral("could not be written"), error);
     }
-    if (::fsync(lock.words()) != 0)
+    if (m_calls->fsync(lock.words()) != 0)
         return fileError(path, QStringLiteral("could not be written to the disk"), errno);
     if (Status counted = writeCount(int(kept)); !counted)
         return counted;
     // Cut, so that no removed word stands after the count's last record, where a later repair
     // of a lost count would bring it back.
-    if (::ftruncate(lock.words(), off_t(kept * RecordSize)) != 0)
+    if (m_calls->ftruncate(lock.words(), off_t(kept * RecordSize)) != 0)
         return fileError(path, QStringLiteral("could not be cut to its new end"), errno);
-    if (::fsync(lock.words()) != 0)
+    if (m_calls->fsync(lock.words()) != 0)
         return fileError(path, QStringLiteral("could not be written to the disk"), errno);
     return {};
 }
 
 void WordList::removeLeftovers() const
 {
-    const int fd = ::openat(m_folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Another handle on the folder, since reading it moves the handle's position.
+    const int fd = m_calls->openat(m_folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0)
         return;
     DIR* dir = ::fdopendir(fd);
@@ -402,91 +378,32 @@ void WordList::removeLeftovers() const
     }
     struct stat words { };
     const bool haveWords
-        = ::fstatat(m_folder.get(), WordStore::WordsFileName, &words, AT_SYMLINK_NOFOLLOW) == 0;
+        = ::fstatat(m_folder, WordStore::WordsFileName, &words, AT_SYMLINK_NOFOLLOW) == 0;
     const uid_t self = ::geteuid();
     while (const dirent* entry = ::readdir(dir)) {
-        if (!isWordsLeftover(entry->d_name))
+        if (!isTemporaryName(WordStore::WordsTemporaryPattern, entry->d_name))
             continue;
         struct stat info { };
-        if (::fstatat(m_folder.get(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(m_folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         // Only what a replacement killed on its way could have left: a regular file of the
         // list's owner or of this process's.
-        if (!S_ISREG(info.st_mode)
-            || (info.st_uid != self && !(haveWords && info.st_uid == words.st_uid)))
+        const bool owned = info.st_uid == self || (haveWords && info.st_uid == words.st_uid);
+        if (!S_ISREG(info.st_mode) || !owned)
             continue;
-        ::unlinkat(m_folder.get(), entry->d_name, 0);
+        m_calls->unlinkat(m_folder, entry->d_name, 0);
     }
     ::closedir(dir);
-}
-
-Result<QByteArray> WordList::writeTemporary(
-    const char* forName, const struct stat* like, const QByteArray& bytes, FileHandle* file) const
-{
-    const QString path = shownPath(forName);
-    const char* prefix = qstrcmp(forName, WordStore::CountFileName) == 0 ? CountTemporaryPrefix
-                                                                         : WordsLeftoverPrefix;
-    QByteArray name;
-    for (int attempt = 0; attempt < 100 && !file->isOpen(); ++attempt) {
-        name = temporaryName(prefix);
-        // Made private until it has the old file's mode; without one, as any new file is.
-        *file = FileHandle(::openat(m_folder.get(), name.constData(),
-            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, like ? 0600 : 0666));
-        if (!file->isOpen() && errno != EEXIST)
-            break;
-    }
-    if (!file->isOpen())
-        return fileError(path, QStringLiteral("could not be written"), errno);
-
-    auto failed = [&](const QString& what, int error) -> StoreError {
-        file->reset();
-        ::unlinkat(m_folder.get(), name.constData(), 0);
-        return fileError(path, what, error);
-    };
-    if (like) {
-        // Giving a file away is allowed only to some; where it is not, the new file is the
-        // process's own, as any file it makes.
-        if (::fchown(file->get(), like->st_uid, like->st_gid) != 0 && errno != EPERM)
-            return failed(QStringLiteral("could not be written"), errno);
-        if (::fchmod(file->get(), like->st_mode & 07777) != 0)
-            return failed(QStringLiteral("could not be written"), errno);
-    }
-    if (const int error = writeAllAt(file->get(), bytes.constData(), bytes.size(), 0))
-        return failed(QStringLiteral("could not be written"), error);
-    if (::fsync(file->get()) != 0)
-        return failed(QStringLiteral("could not be written to the disk"), errno);
-    return name;
-}
-
-Status WordList::place(const QByteArray& temporary, const char* name, bool replace) const
-{
-    const int folder = m_folder.get();
-    const int done = replace
-        ? ::renameat(folder, temporary.constData(), folder, name)
-        : ::renameat2(folder, temporary.constData(), folder, name, RENAME_NOREPLACE);
-    if (done != 0) {
-        const int error = errno;
-        ::unlinkat(folder, temporary.constData(), 0);
-        if (error == EEXIST) {
-            StoreError placed {
-                QStringLiteral("\"%1\" was made by another program meanwhile.").arg(shownPath(name))
-            };
-            placed.busy = true;
-            return placed;
-        }
-        return fileError(shownPath(name), QStringLiteral("could not be put in place"), error);
-    }
-    return syncFolder(QStringLiteral("was put in place"));
 }
 
 Result<FileHandle> WordList::lockFolder() const
 {
     const QString shown = characters::forDisplay(m_shownFolder);
-    FileHandle folder(::openat(m_folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileHandle folder(m_calls->openat(m_folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
     if (!folder.isOpen())
         return fileError(shown, QStringLiteral("could not be locked to set up a word list"), errno);
     const auto until = std::chrono::steady_clock::now() + SeedWait;
-    while (::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) {
+    while (m_calls->flock(folder.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK)
             return fileError(
                 shown, QStringLiteral("could not be locked to set up a word list"), errno);
@@ -503,37 +420,56 @@ Result<FileHandle> WordList::lockFolder() const
     return folder;
 }
 
+namespace {
+
+// Another program placed a file of that name first.
+StoreError placedMeanwhile(const QString& path)
+{
+    StoreError placed { QStringLiteral("\"%1\" was made by another program meanwhile.").arg(path) };
+    placed.busy = true;
+    return placed;
+}
+
+} // namespace
+
 Status WordList::placeNewList(const QByteArray& records, int count, bool replaceCount) const
 {
+    const int folder = m_folder;
+    const QString wordsPath = shownPath(WordStore::WordsFileName);
+    const QString countPath = shownPath(WordStore::CountFileName);
+
     // Words first, then the count that names them, each placed only where nothing stands yet.
-    FileHandle words;
-    Result<QByteArray> temporary
-        = writeTemporary(WordStore::WordsFileName, nullptr, records, &words);
-    if (!temporary)
-        return temporary.error();
-    // Locked before it is the list's, so no addition can begin on it before its count is there.
-    if (::flock(words.get(), LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::unlinkat(m_folder.get(), temporary.value().constData(), 0);
-        return fileError(
-            shownPath(WordStore::WordsFileName), QStringLiteral("could not be locked"), error);
-    }
-    if (Status placed = place(temporary.value(), WordStore::WordsFileName, false); !placed)
-        return placed;
+    Replacement words(*m_calls, folder, WordStore::WordsFileName, WordStore::WordsTemporaryPattern);
+    if (std::optional<ReplaceFailure> failure = words.create(NewFileAccess::asAnyNewFile()))
+        return replaceError(wordsPath, *failure);
+    if (std::optional<ReplaceFailure> failure = words.write(records))
+        return replaceError(wordsPath, *failure);
+    // Locked before it is the list's, so no addition begins on it before its count is there.
+    FileHandle locked(m_calls->openat(
+        folder, words.temporary().constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0));
+    if (!locked.isOpen() || m_calls->flock(locked.get(), LOCK_EX | LOCK_NB) != 0)
+        return fileError(wordsPath, QStringLiteral("could not be locked"), errno);
+    if (std::optional<ReplaceFailure> failure = words.placeNew())
+        return failure->error == EEXIST ? Status(placedMeanwhile(wordsPath))
+                                        : Status(replaceError(wordsPath, *failure));
+    if (Status synced = folderSynced(QStringLiteral("was put in place")); !synced)
+        return synced;
 
     struct stat info { };
-    if (::fstatat(m_folder.get(), WordStore::CountFileName, &info, AT_SYMLINK_NOFOLLOW) == 0)
+    if (::fstatat(folder, WordStore::CountFileName, &info, AT_SYMLINK_NOFOLLOW) == 0)
         return replaceCount ? writeCount(count) : Status {};
-    FileHandle countFile;
-    Result<QByteArray> countTemporary
-        = writeTemporary(WordStore::CountFileName, nullptr, countBytes(count), &countFile);
-    if (!countTemporary)
-        return countTemporary.error();
-    countFile.reset();
-    Status placed = place(countTemporary.value(), WordStore::CountFileName, false);
-    if (!placed && placed.error().busy && replaceCount)
-        return writeCount(count);
-    return placed;
+    Replacement counted(
+        *m_calls, folder, WordStore::CountFileName, WordStore::CountTemporaryPattern);
+    if (std::optional<ReplaceFailure> failure = counted.create(NewFileAccess::asAnyNewFile()))
+        return replaceError(countPath, *failure);
+    if (std::optional<ReplaceFailure> failure = counted.write(countBytes(count)))
+        return replaceError(countPath, *failure);
+    if (std::optional<ReplaceFailure> failure = counted.placeNew()) {
+        if (failure->error == EEXIST)
+            return replaceCount ? writeCount(count) : Status {};
+        return replaceError(countPath, *failure);
+    }
+    return folderSynced(QStringLiteral("was put in place"));
 }
 
 Status WordList::replace(const QList<QString>& words) const
@@ -547,15 +483,17 @@ Status WordList::replace(const QList<QString>& words) const
         records += record.value();
     }
     const int n = int(words.size());
+    const int folder = m_folder;
+    const QString wordsPath = shownPath(WordStore::WordsFileName);
 
     struct stat info { };
-    if (::fstatat(m_folder.get(), WordStore::WordsFileName, &info, AT_SYMLINK_NOFOLLOW) != 0
+    if (::fstatat(folder, WordStore::WordsFileName, &info, AT_SYMLINK_NOFOLLOW) != 0
         && errno == ENOENT) {
         Result<FileHandle> seeding = lockFolder();
         if (!seeding)
             return seeding.error();
         // Looked at again under the lock: another program may have made the list meanwhile.
-        if (::fstatat(m_folder.get(), WordStore::WordsFileName, &info, AT_SYMLINK_NOFOLLOW) != 0
+        if (::fstatat(folder, WordStore::WordsFileName, &info, AT_SYMLINK_NOFOLLOW) != 0
             && errno == ENOENT) {
             Status placed = placeNewList(records, n, true);
             if (placed || !placed.error().busy)
@@ -572,42 +510,44 @@ Status WordList::replace(const QList<QString>& words) const
     const qint64 oldCount = old.value().count.hasNumber() ? old.value().count.value : 0;
     struct stat oldWords { };
     if (::fstat(locked.value().words(), &oldWords) != 0)
-        return fileError(
-            shownPath(WordStore::WordsFileName), QStringLiteral("could not be read"), errno);
+        return fileError(wordsPath, QStringLiteral("could not be read"), errno);
 
     removeLeftovers();
-    FileHandle file;
-    Result<QByteArray> temporary
-        = writeTemporary(WordStore::WordsFileName, &oldWords, records, &file);
-    if (!temporary)
-        return temporary.error();
+    Replacement replacement(
+        *m_calls, folder, WordStore::WordsFileName, WordStore::WordsTemporaryPattern);
+    if (std::optional<ReplaceFailure> failure = replacement.create(NewFileAccess::like(oldWords)))
+        return replaceError(wordsPath, *failure);
+    if (std::optional<ReplaceFailure> failure = replacement.write(records))
+        return replaceError(wordsPath, *failure);
     // Every locker checks, after its flock, that it holds the folder's "words.txt"; the new
     // one is locked before its rename, and both locks are held until the count is in place.
-    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::unlinkat(m_folder.get(), temporary.value().constData(), 0);
-        return fileError(
-            shownPath(WordStore::WordsFileName), QStringLiteral("could not be locked"), error);
-    }
+    FileHandle newLock(m_calls->openat(
+        folder, replacement.temporary().constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0));
+    if (!newLock.isOpen() || m_calls->flock(newLock.get(), LOCK_EX | LOCK_NB) != 0)
+        return fileError(wordsPath, QStringLiteral("could not be locked"), errno);
+
     // In between the two renames the list is a start of the longer one: the new words under
     // the old, smaller count, or the old words under the new, smaller count.
+    auto placeWords = [&]() -> Status {
+        if (std::optional<ReplaceFailure> failure = replacement.rename())
+            return replaceError(wordsPath, *failure);
+        return folderSynced(QStringLiteral("was replaced"));
+    };
     if (n >= oldCount) {
-        if (Status placed = place(temporary.value(), WordStore::WordsFileName, true); !placed)
+        if (Status placed = placeWords(); !placed)
             return placed;
         return writeCount(n);
     }
-    if (Status counted = writeCount(n); !counted) {
-        ::unlinkat(m_folder.get(), temporary.value().constData(), 0);
+    if (Status counted = writeCount(n); !counted)
         return counted;
-    }
-    return place(temporary.value(), WordStore::WordsFileName, true);
+    return placeWords();
 }
 
 Result<bool> WordList::seed(const QByteArray& words, int count) const
 {
     auto present = [&](const char* name) {
         struct stat info { };
-        return ::fstatat(m_folder.get(), name, &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+        return ::fstatat(m_folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
     };
     if (present(WordStore::CountFileName))
         return false;
@@ -619,6 +559,8 @@ Result<bool> WordList::seed(const QByteArray& words, int count) const
         return false;
     if (!present(WordStore::WordsFileName)) {
         Status placed = placeNewList(words, count, false);
+        if (!placed && placed.error().busy)
+            return false;
         if (!placed)
             return placed.error();
         return true;
@@ -631,13 +573,17 @@ Result<bool> WordList::seed(const QByteArray& words, int count) const
     QByteArray bytes;
     if (readAll(existing.value().get(), &bytes, words.size() + 1) != 0 || bytes != words)
         return false;
-    FileHandle countFile;
-    Result<QByteArray> temporary
-        = writeTemporary(WordStore::CountFileName, nullptr, countBytes(count), &countFile);
-    if (!temporary)
-        return temporary.error();
-    countFile.reset();
-    if (Status placed = place(temporary.value(), WordStore::CountFileName, false); !placed)
-        return placed.error();
+    const QString countPath = shownPath(WordStore::CountFileName);
+    Replacement counted(
+        *m_calls, m_folder, WordStore::CountFileName, WordStore::CountTemporaryPattern);
+    if (std::optional<ReplaceFailure> failure = counted.create(NewFileAccess::asAnyNewFile()))
+        return replaceError(countPath, *failure);
+    if (std::optional<ReplaceFailure> failure = counted.write(countBytes(count)))
+        return replaceError(countPath, *failure);
+    if (std::optional<ReplaceFailure> failure = counted.placeNew())
+        return failure->error == EEXIST ? Result<bool>(false)
+                                        : Result<bool>(replaceError(countPath, *failure));
+    if (Status synced = folderSynced(QStringLiteral("was put in place")); !synced)
+        return synced.error();
     return true;
 }

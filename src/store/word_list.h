@@ -2,13 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "store/file_handle.h"
+#include "files/file_handle.h"
 #include "store/list_check.h"
 #include "store/result.h"
+#include "store/word_store.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <memory>
+
+struct SystemCalls;
 
 // Both files of a list as they were read: the count as a game reads it, and every byte of
 // "words.txt".
@@ -86,18 +91,20 @@ public:
     // The 20-byte record of a word, or why the words file cannot hold it.
     static Result<QByteArray> record(const QString& word);
 
+    // The system calls every change goes through: the real ones unless a test gives others.
+    void setSystemCalls(std::shared_ptr<const SystemCalls> calls);
+
 private:
     Result<ListContents> readOnce(int wordsFd) const;
     Result<FileHandle> openWordsFile(int flags) const;
-    Status syncFolder(const QString& after) const;
+    Status folderSynced(const QString& after) const;
     Result<FileHandle> lockFolder() const;
-    // A new file of the folder under a temporary name, holding the bytes, synced.
-    Result<QByteArray> writeTemporary(const char* forName, const struct stat* like,
-        const QByteArray& bytes, FileHandle* file) const;
     void removeLeftovers() const;
-    Status place(const QByteArray& temporary, const char* name, bool replace) const;
     Status placeNewList(const QByteArray& records, int count, bool replaceCount) const;
 
-    FileHandle m_folder;
+    // The store, whose count replacement this uses; it holds the folder.
+    WordStore m_store;
+    int m_folder;
     QString m_shownFolder;
+    std::shared_ptr<const SystemCalls> m_calls;
 };

@@ -22,9 +22,6 @@
 
 namespace {
 
-// The count's temporary, beside it until it is renamed over it.
-constexpr QByteArrayView CountTemporaryPattern = ".stat.dat.wordrop-XXXXXX";
-
 // Appends the system's reason where there is one.
 QString withReason(QString text, const QString& reason)
 {
@@ -259,8 +256,8 @@ Status WordsFile::lockList()
 {
     if (!m_file.isOpen())
         return wordsError(m_shownPath, QStringLiteral("is not open"));
-    // "words.txt" is never replaced, so its lock stands for the list. flock, not fcntl locks:
-    // two additions in one process exclude each other too.
+    // The lock on "words.txt" stands for the list. flock, not fcntl locks: two additions in one
+    // process exclude each other too.
     if (m_calls->flock(m_file.get(), LOCK_EX | LOCK_NB) == 0)
         return {};
     const int error = errno;
@@ -547,8 +544,25 @@ Result<Addition> WordStore::beginAddition() const
     if (!words)
         return words.error();
 
-    if (Status locked = words.value().lockList(); !locked)
-        return locked.error();
+    // wordrop-words replaces "words.txt" by renaming a new one into place, so a lock taken on
+    // the file just opened may guard a file that is no longer the list's: then the list's own
+    // is opened and locked instead.
+    for (int attempt = 0;; ++attempt) {
+        if (Status locked = words.value().lockList(); !locked)
+            return locked.error();
+        struct stat held { };
+        struct stat named { };
+        if (::fstat(words.value().m_file.get(), &held) == 0
+            && ::fstatat(m_folder.get(), WordsFileName, &named, AT_SYMLINK_NOFOLLOW) == 0
+            && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            break;
+        if (attempt == 7)
+            return wordsError(shownPath(WordsFileName),
+                QStringLiteral("kept being replaced while it was being locked"));
+        words = openWords();
+        if (!words)
+            return words.error();
+    }
 
     // Opened again under the lock: another addition may have replaced "stat.dat" since.
     early.value().close();

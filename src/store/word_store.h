@@ -105,6 +105,10 @@ class WordStore {
 public:
     static constexpr const char* CountFileName = "stat.dat";
     static constexpr const char* WordsFileName = "words.txt";
+    // The names of the temporaries that become "stat.dat" and "words.txt" when complete; what a
+    // crash leaves under them is cleared by the next writer.
+    static constexpr const char* CountTemporaryPattern = ".stat.dat.wordrop-XXXXXX";
+    static constexpr const char* WordsTemporaryPattern = ".words.txt.wordrop-XXXXXX";
 
     // The list in the process's working directory as it is now.
     static WordStore inWorkingDirectory();
@@ -135,6 +139,10 @@ public:
     // The system calls every change of the list goes through: the real ones unless a test
     // gives others. Files opened afterwards use them.
     void setSystemCalls(std::shared_ptr<const SystemCalls> calls);
+
+    // The folder's handle, for the changes the owner's tools make to the list as a whole
+    // (WordList), which go through the same folder and calls.
+    int folder() const { return m_folder.get(); }
 
 private:
     // An addition is the store's own write protocol: it replaces the count and clears what an
