@@ -509,6 +509,12 @@ void WordStore::removeLeftovers(const struct stat& count) const
 
 Result<GameWord> WordStore::readGameWord(const std::function<int(int count)>& draw) const
 {
+    return readGameWord(draw, true);
+}
+
+Result<GameWord> WordStore::readGameWord(
+    const std::function<int(int count)>& draw, bool mayReadAgain) const
+{
     Result<CountFile> countFile = openCount();
     if (!countFile)
         return countFile.error();
@@ -528,6 +534,15 @@ Result<GameWord> WordStore::readGameWord(const std::function<int(int count)>& dr
     if (!wordsFile)
         return wordsFile.error();
     Result<QString> word = wordsFile.value().readWord(index);
+    // wordrop-words takes words out by replacing the count, then cutting "words.txt" to it: a
+    // start that read the count before the cut finds its record gone after it. Where the count
+    // has changed meanwhile, both files are read once more, and a word drawn again, before the
+    // list is called damaged.
+    if (!word && mayReadAgain) {
+        const Result<int> now = readCount();
+        if (now && now.value() != count.value())
+            return readGameWord(draw, false);
+    }
     if (!word)
         return word.error();
     wordsFile.value().close();

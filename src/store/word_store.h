@@ -153,6 +153,8 @@ private:
     Result<FileHandle> openRegular(
         const char* name, int flags, struct stat* status, bool* missing = nullptr) const;
     Status replaceCount(int n, const struct stat* old) const;
+    Result<GameWord> readGameWord(
+        const std::function<int(int count)>& draw, bool mayReadAgain) const;
     void removeLeftovers(const struct stat& count) const;
 
     FileHandle m_folder;

@@ -258,3 +258,44 @@ TEST(WordListLock, ALockOnAWordsFileRenamedAwayIsTakenAgainOnTheNewOne)
         EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "OWL", "EMU", "GNU", "ANT" }));
     }
 }
+
+TEST(WordListReaders, AReaderThatMeetsARemovalsCutReadsBothFilesAgain)
+{
+    for (const bool game : { true, false }) {
+        SCOPED_TRACE(game ? "a game start" : "a reader of wordrop-words");
+        WorkDir dir;
+        dir.writeList({ "CAT", "DOG", "ELEPHNAT" });
+        Logged l = logged(dir);
+        // Between the reader's count and its words, a removal of ELEPHNAT replaces the count
+        // and cuts the words file.
+        bool removed = false;
+        l.log.fail = [&](const QString& line) {
+            if (!removed && line.startsWith(QLatin1String("openat "))
+                && line.contains(QLatin1String(" words.txt "))) {
+                removed = true;
+                dir.writeList({ "CAT", "DOG" });
+            }
+            return 0;
+        };
+        const std::shared_ptr<const SystemCalls> calls = l.log.calls();
+        if (game) {
+            WordStore store = WordStore::inWorkingDirectory();
+            store.setSystemCalls(calls);
+            QList<int> draws;
+            const Result<GameWord> word = store.readGameWord([&](int count) {
+                draws.append(count);
+                return count;
+            });
+            ASSERT_TRUE(word) << word.error().text.toStdString();
+            EXPECT_EQ(word.value().word, QStringLiteral("DOG"));
+            EXPECT_EQ(draws, (QList<int> { 3, 2 }));
+        } else {
+            l.list.setSystemCalls(calls);
+            const Result<ListContents> contents = l.list.read();
+            ASSERT_TRUE(contents) << contents.error().text.toStdString();
+            EXPECT_EQ(contents.value().count.value, 2);
+            EXPECT_EQ(contents.value().words, WorkDir::records({ "CAT", "DOG" }));
+        }
+        EXPECT_TRUE(removed);
+    }
+}
