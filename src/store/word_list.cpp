@@ -311,6 +311,7 @@ Status WordList::append(
     if (records.isEmpty())
         return {};
 
+    removeLeftovers();
     // Every record reaches the disk before the count names any of them; a crash before the
     // count is replaced leaves the old list, with records after its end that no game reads.
     if (const int error = writeAll(*m_calls, lock.words(), records, n * RecordSize))
@@ -333,6 +334,7 @@ Status WordList::remove(const ListLock& lock, const ListContents& list, QList<qi
     if (records.first() < 1 || records.last() > n)
         return fileError(path, QStringLiteral("has no record %1").arg(records.last()));
     const qint64 kept = n - records.size();
+    removeLeftovers();
 
     // The records after the new end that stay, taken from the last, fill the freed places
     // before it, from the first.
@@ -381,13 +383,14 @@ void WordList::removeLeftovers() const
         = ::fstatat(m_folder, WordStore::WordsFileName, &words, AT_SYMLINK_NOFOLLOW) == 0;
     const uid_t self = ::geteuid();
     while (const dirent* entry = ::readdir(dir)) {
-        if (!isTemporaryName(WordStore::WordsTemporaryPattern, entry->d_name))
+        if (!isTemporaryName(WordStore::WordsTemporaryPattern, entry->d_name)
+            && !isTemporaryName(WordStore::CountTemporaryPattern, entry->d_name))
             continue;
         struct stat info { };
         if (::fstatat(m_folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        // Only what a replacement killed on its way could have left: a regular file of the
-        // list's owner or of this process's.
+        // Only what a change killed on its way could have left: a regular file of the list's
+        // owner or of this process's. No other writer is at work: the caller holds the lock.
         const bool owned = info.st_uid == self || (haveWords && info.st_uid == words.st_uid);
         if (!S_ISREG(info.st_mode) || !owned)
             continue;

@@ -403,6 +403,8 @@ namespace {
                 m_session.say(list.error().text);
             return std::nullopt;
         }
+        if (m_call.calls)
+            list.value().setSystemCalls(m_call.calls);
         return std::move(list).value();
     }
 

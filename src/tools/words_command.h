@@ -8,7 +8,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+struct SystemCalls;
 
 // wordrop-words: the word list in its owner's hands. Everything but reading the process's own
 // arguments and streams happens here, so a test runs the command in-process.
@@ -26,6 +29,8 @@ struct Call {
     QString shippedList;
     // All of standard input, read only when a list is to be taken from it ("-").
     std::function<std::optional<QByteArray>()> readInput;
+    // The system calls the list's changes go through; the real ones when empty.
+    std::shared_ptr<const SystemCalls> calls;
 };
 
 struct Outcome {

@@ -85,7 +85,8 @@ TEST(WordListCalls, AppendingWritesEveryRecordSyncsOnceThenReplacesTheCountOnce)
 
     ASSERT_TRUE(l.list.append(*lock, contents, { "EMU", "GNU", "OWL" }));
     EXPECT_EQ(l.log.lines(),
-        (QStringList { "pwrite words.txt 60@40", "fsync words.txt" }
+        (QStringList { "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC", "pwrite words.txt 60@40",
+             "fsync words.txt" }
             + countReplaced(ownerOf(dir, "stat.dat"), 1)))
         << l.log.lines().join('\n').toStdString();
     EXPECT_EQ(dir.read("stat.dat"), QByteArray("5\r\n"));
@@ -105,7 +106,8 @@ TEST(WordListCalls, RemovingMovesTheLastRecordsIntoTheFreedPlacesThenCountsThenC
     // Records 2 and 5 go: GNU moves into 2; EMU itself was to go, so 5 is past the new end.
     ASSERT_TRUE(l.list.remove(*lock, contents, { 5, 2 }));
     EXPECT_EQ(l.log.lines(),
-        (QStringList { "pwrite words.txt 20@20", "fsync words.txt" }
+        (QStringList { "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC", "pwrite words.txt 20@20",
+             "fsync words.txt" }
             + countReplaced(ownerOf(dir, "stat.dat"), 1)
             + QStringList { "ftruncate words.txt 80", "fsync words.txt" }))
         << l.log.lines().join('\n').toStdString();
