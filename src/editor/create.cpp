@@ -6,6 +6,7 @@
 #include "shell/screen_registry.h"
 #include "store/word_store.h"
 #include "text/characters.h"
+#include "text/new_word.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -13,7 +14,29 @@
 #include <QScopeGuard>
 
 #include <climits>
-#include <optional>
+
+namespace {
+
+QString refusalText(const NewWordVerdict& verdict)
+{
+    switch (*verdict.refusal) {
+    case NewWordVerdict::Refusal::TooLong:
+        // The screen's own words, which name the limit.
+        static_assert(characters::MaxPerWord == 9);
+        return QStringLiteral("Please enter a word with less than 10 letters");
+    case NewWordVerdict::Refusal::Empty:
+        return QStringLiteral("Please enter a word");
+    case NewWordVerdict::Refusal::Invisible:
+        return QStringLiteral("Please enter a word without the invisible character %1")
+            .arg(verdict.character);
+    case NewWordVerdict::Refusal::Unstorable:
+        return QStringLiteral("Please enter a word without \"%1\": the word list cannot store it")
+            .arg(verdict.character);
+    }
+    return {};
+}
+
+} // namespace
 
 Create::Create(ScreenRegistry& registry, const WordStore& store)
     : Screen(registry, ScreenId::Editor, Kind::FullScreen)
@@ -80,26 +103,13 @@ void Create::Command3_Click()
         return;
     }
 
-    const qsizetype length = characters::count(text);
-    if (length > characters::MaxPerWord) {
-        registry().message(QStringLiteral("Please enter a word with less than 10 letters"));
-        return;
-    }
-    if (length == 0) {
-        registry().message(QStringLiteral("Please enter a word"));
-        return;
-    }
-    // Refused before anything is asked or written, like the length: a word with a line break
-    // or another invisible character cannot be typed as a guess, the records hold
-    // Windows-1252 only, and a word is never stored with a character replaced.
-    if (const std::optional<characters::UnfitCharacter> unfit
-        = characters::firstUnfitCharacter(text)) {
-        registry().message(unfit->reason == characters::UnfitCharacter::Reason::Invisible
-                ? QStringLiteral("Please enter a word without the invisible character %1")
-                      .arg(unfit->shown)
-                : QStringLiteral(
-                    "Please enter a word without \"%1\": the word list cannot store it")
-                      .arg(unfit->shown));
+    // Judged only now, after the files are open, and refused before anything is asked or
+    // written: a word with a line break or another invisible character cannot be typed as a
+    // guess, the records hold Windows-1252 only, and a word is never stored with a character
+    // replaced.
+    const NewWordVerdict verdict = judgeNewWord(text);
+    if (verdict.refusal) {
+        registry().message(refusalText(verdict));
         return;
     }
 
@@ -122,7 +132,7 @@ void Create::Command3_Click()
         return;
     }
     const int next = n.value() + 1;
-    const QString word = characters::toUpperSimple(text);
+    const QString& word = verdict.word;
     if (const Status added = addition.value().append(next, word); !added) {
         registry().fail(added.error().text);
         return;
