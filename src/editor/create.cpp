@@ -52,30 +52,31 @@ Create::Create(ScreenRegistry& registry, const WordStore& store)
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(layout::rect(960, 240, 7092, 2292));
     frame->setFont(layout::sansSerif(8.25));
-    layout::setBackground(frame, QColor(0x00, 0x80, 0x00));
-    layout::setTextColour(frame, layout::windowText());
+    const QColor frameGreen(0x00, 0x80, 0x00);
+    layout::setBackground(frame, frameGreen);
+    layout::setTextColour(frame, layout::paletteText());
     // The widget style lays a shade over a frame's inside and draws its border faintly; the
     // sheet keeps the frame's own green throughout, with a thin border and the caption set in
     // from the left on the same green.
     frame->setStyleSheet(
-        QStringLiteral("QGroupBox#Frame1 { background-color: #008000; background-clip: margin; "
+        QStringLiteral("QGroupBox#Frame1 { background-color: %2; background-clip: margin; "
                        "border: 1px solid %1; margin-top: 7px; }"
                        "QGroupBox#Frame1::title { subcontrol-origin: margin; "
                        "subcontrol-position: top left; left: 8px; "
-                       "padding: 0 3px; color: %1; background-color: #008000; }")
-            .arg(layout::windowText().name()));
+                       "padding: 0 3px; color: %1; background-color: %2; }")
+            .arg(layout::paletteText().name(), frameGreen.name()));
 
     layout::addLabel(frame, QStringLiteral("Label2"),
         QStringLiteral("What word do you wish to add (nine letters or less):"),
-        layout::rect(480, 360, 6012, 372), layout::sansSerif(12), layout::windowText());
+        layout::rect(480, 360, 6012, 372), layout::sansSerif(12), layout::paletteText());
     m_addword
         = layout::addEntry(frame, QStringLiteral("addword"), layout::rect(3120, 840, 972, 372),
-            layout::sansSerif(8.25), QColor(0x00, 0xFF, 0x00), layout::windowText());
+            layout::sansSerif(8.25), QColor(0x00, 0xFF, 0x00), layout::paletteText());
     m_addword->setAccessibleName(QStringLiteral("What word do you wish to add"));
     auto* add = layout::addButton(frame, QStringLiteral("Command3"), QStringLiteral("Add Word"),
-        layout::rect(2760, 1440, 1692, 492), layout::sansSerif(8.25), layout::window());
+        layout::rect(2760, 1440, 1692, 492), layout::sansSerif(8.25), layout::paletteBase());
     auto* exit = layout::addButton(this, QStringLiteral("command2"), QStringLiteral("Exit"),
-        layout::rect(3840, 2880, 1452, 492), layout::sansSerif(8.25), layout::window());
+        layout::rect(3840, 2880, 1452, 492), layout::sansSerif(8.25), layout::paletteBase());
 
     connect(add, &QPushButton::clicked, this, &Create::Command3_Click);
     connect(exit, &QPushButton::clicked, this, &Create::command2_Click);
