@@ -14,8 +14,9 @@ struct ScreenRow {
     const char* accessibleName; // what a screen reader says of the window
 };
 
-// One row per screen, in the order of the ids' values: a new screen adds its id above and its
-// row here, and the registry, the tests and the accessible names follow from these two.
+// One row per screen, in the order of the ids' values: a new screen adds its id above, its case
+// to the switch below and its row here, and the registry, the tests and the accessible names
+// follow.
 inline constexpr std::array ScreenTable {
     ScreenRow { ScreenId::Title, "Title", "Wordrop title" },
     ScreenRow { ScreenId::Game, "Game", "Wordrop game" },
