@@ -228,7 +228,9 @@ void Wordrop2::quess_KeyPress()
 }
 
 // A screen reader speaks the focused control's description when it changes. The same guess
-// twice in a row has the same outcome; it is told again all the same.
+// twice in a row has the same outcome, and is told again all the same: setting a description
+// to the text it already holds need not raise the event (Qt 6.4 raises it; Qt's own check of
+// the old text may skip it), so it is raised here.
 void Wordrop2::announce(QWidget* control, const QString& text)
 {
     if (control->accessibleDescription() != text) {
