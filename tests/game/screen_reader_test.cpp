@@ -91,9 +91,11 @@ void onEvent(AtspiEvent* event, void*)
 
 // Runs the events' loop until the predicate holds for an event heard from the index on, or the
 // time runs out. Returns the index of that event, or -1.
-template <typename Predicate> int waitFor(std::size_t from, Predicate wanted)
+template <typename Predicate>
+int waitFor(
+    std::size_t from, Predicate wanted, std::chrono::seconds limit = std::chrono::seconds(15))
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
         for (std::size_t i = from; i < heard.size(); ++i) {
             if (wanted(heard[i]))
@@ -178,7 +180,11 @@ protected:
             execl(wordropProgram, wordropProgram, static_cast<char*>(nullptr));
             _exit(127);
         }
-        ASSERT_GE(waitFor(0, [](const Heard& h) { return isFocusOn(h, "START WORDROP"); }), 0)
+        // The first start, under the sanitizers, takes several seconds.
+        ASSERT_GE(waitFor(
+                      0, [](const Heard& h) { return isFocusOn(h, "START WORDROP"); },
+                      std::chrono::seconds(60)),
+            0)
             << "the title screen's button never took the focus";
         const std::size_t from = heard.size();
         run({ "key", "Return" });
@@ -218,7 +224,7 @@ protected:
 
 TEST_F(ScreenReaderTest, AHitAMissAndTheirRepeatsAreEachTold)
 {
-    startGame("TREE");
+    ASSERT_NO_FATAL_FAILURE(startGame("TREE"));
     EXPECT_EQ(told("e"), "E: in 2 places, 2 letters left");
     // The same outcome again: the text does not change, and is told all the same.
     EXPECT_EQ(told("e"), "E: in 2 places, 2 letters left");
@@ -230,7 +236,7 @@ TEST_F(ScreenReaderTest, AHitAMissAndTheirRepeatsAreEachTold)
 
 TEST_F(ScreenReaderTest, AWinIsToldByPlayAgainAsItTakesTheFocus)
 {
-    startGame("GO");
+    ASSERT_NO_FATAL_FAILURE(startGame("GO"));
     EXPECT_EQ(told("g"), "G: in 1 place, 1 letter left");
     const Heard won = focusAfter("o");
     EXPECT_EQ(won.name, "Play Agian");
@@ -240,7 +246,7 @@ TEST_F(ScreenReaderTest, AWinIsToldByPlayAgainAsItTakesTheFocus)
 
 TEST_F(ScreenReaderTest, ALossIsToldByPlayAgainAndTheBoxThatTellsTheWord)
 {
-    startGame("GO");
+    ASSERT_NO_FATAL_FAILURE(startGame("GO"));
     for (int miss = 1; miss < 10; ++miss) {
         SCOPED_TRACE(miss);
         EXPECT_EQ(told("x"),
