@@ -34,6 +34,7 @@ packages=(
     clang-format clang-tidy
     reuse lintian man-db
     xdotool x11-utils libx11-dev
+    libatspi2.0-dev at-spi2-core dbus
 )
 
 wanted=("${play_packages[@]}")
