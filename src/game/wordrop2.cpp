@@ -3,8 +3,8 @@
 #include "game/wordrop2.h"
 
 #include "game/shapes.h"
-#include "shell/layout.h"
 #include "shell/accessible_role.h"
+#include "shell/layout.h"
 #include "shell/screen_registry.h"
 
 #include <QAccessible>
