@@ -24,13 +24,15 @@ play_packages=(
 )
 
 # Test-only: the tests, the benchmarks, the package checks and the lint gate. Every build but
-# play installs these too.
+# play installs these too. The two dictionaries are what the data test checks the spelling of
+# each word list against.
 packages=(
     libgtest-dev libbenchmark-dev
     xvfb desktop-file-utils appstream dpkg-dev file
     clang-format clang-tidy
     reuse lintian man-db
     xdotool x11-utils libx11-dev
+    wamerican-large wbritish-large
 )
 
 wanted=("${play_packages[@]}")

@@ -115,18 +115,22 @@ bool writeLists(const std::vector<Judged>& judged, const fs::path& outDir)
         fail(outDir.string() + ": " + error.message());
         return false;
     }
+    // The whole list first, then each level.
+    const std::optional<Level> splits[] { std::nullopt, Level::Easy, Level::Medium, Level::Hard };
     for (const Judged& one : judged) {
-        const std::string tag(spellingTag(one.spelling));
-        const std::string spelled = spellingName(one.spelling) + " spelling (" + tag + ")";
-        if (!writeList(outDir / ("all-" + tag + ".txt"),
-                "Wordrop's words, every level, " + spelled + ". One word a line.", one.split.words,
-                std::nullopt))
-            return false;
-        for (const Level level : Levels) {
-            const std::string name(levelName(level));
-            if (!writeList(outDir / (name + "-" + tag + ".txt"),
-                    "Wordrop's " + name + " words, " + spelled + ". One word a line.",
-                    one.split.words, level))
+        const std::string_view tag = spellingTag(one.spelling);
+        for (const std::optional<Level> level : splits) {
+            std::string file(level ? levelName(*level) : "all");
+            file.append("-").append(tag).append(".txt");
+            std::string heading = "Wordrop's ";
+            heading.append(level ? levelName(*level) : "every")
+                .append(" word")
+                .append(level ? "s, " : ", ")
+                .append(spellingName(one.spelling))
+                .append(" spelling (")
+                .append(tag)
+                .append("). One word a line.");
+            if (!writeList(outDir / file, heading, one.split.words, level))
                 return false;
         }
     }
