@@ -9,6 +9,7 @@
 
 namespace {
 
+// The places of one letter in a word; a list word has at most nine letters.
 using Places = std::bitset<64>;
 
 Places placesOf(std::string_view word, char letter)
