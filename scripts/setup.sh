@@ -27,7 +27,8 @@ play_packages=(
 )
 
 # Test-only: the tests, the benchmarks, the package checks and the lint gate. Every build but
-# play installs these too.
+# play installs these too. The two dictionaries are what the data test checks the spelling of
+# each word list against.
 packages=(
     libgtest-dev libbenchmark-dev
     xvfb desktop-file-utils appstream dpkg-dev file
@@ -35,6 +36,7 @@ packages=(
     reuse lintian man-db
     xdotool x11-utils libx11-dev
     libatspi2.0-dev at-spi2-core dbus
+    wamerican-large wbritish-large
 )
 
 wanted=("${play_packages[@]}")
