@@ -32,6 +32,10 @@ QString refusalText(const NewWordVerdict& verdict)
     case NewWordVerdict::Refusal::Unstorable:
         return QStringLiteral("Please enter a word without \"%1\": the word list cannot store it")
             .arg(verdict.character);
+    case NewWordVerdict::Refusal::UnguessableDigit:
+        return QStringLiteral("Please enter a word without the digit %1: a guess cannot be a digit "
+                              "from 1 to 9, so no game could be won on it")
+            .arg(verdict.character);
     }
     return {};
 }

@@ -6,7 +6,7 @@
 #include "store/word_list.h"
 #include "store/word_store.h"
 #include "text/characters.h"
-#include "tools/new_word.h"
+#include "text/new_word.h"
 #include "tools/prepare.h"
 #include "tools/text_list.h"
 #include "wordrop_version.h"
@@ -173,6 +173,35 @@ namespace {
         return false;
     }
 
+    // Why the new-word rule refuses a word, worded for the owner at a shell.
+    QString refusalOf(const NewWordVerdict& verdict, const QString& text)
+    {
+        const QString word = QStringLiteral("\"%1\" ").arg(shown(text));
+        switch (*verdict.refusal) {
+        case NewWordVerdict::Refusal::TooLong:
+            return word
+                + QStringLiteral("has %1 characters; a word has at most %2")
+                      .arg(verdict.length)
+                      .arg(characters::MaxPerWord);
+        case NewWordVerdict::Refusal::Empty:
+            return QStringLiteral("the word is empty");
+        case NewWordVerdict::Refusal::Invisible:
+            return word
+                + QStringLiteral("holds the invisible character %1, which a player cannot type")
+                      .arg(verdict.character);
+        case NewWordVerdict::Refusal::Unstorable:
+            return word
+                + QStringLiteral("holds \"%1\", which the word list cannot store")
+                      .arg(verdict.character);
+        case NewWordVerdict::Refusal::UnguessableDigit:
+            return word
+                + QStringLiteral("holds the digit %1, which the game never takes as a guess, so "
+                                 "no game could be won on it")
+                      .arg(verdict.character);
+        }
+        return {};
+    }
+
     // The words to append: each judged, each once, none already in the list. Says what it
     // leaves out. Nothing when any word is refused.
     struct Offered {
@@ -191,28 +220,28 @@ namespace {
         QList<QString> words;
         QSet<QString> taken;
         for (const Offered& word : offered) {
-            const JudgedWord judged = judgeWordForList(word.text);
+            const NewWordVerdict judged = judgeNewWord(word.text);
             if (!judged.accepted()) {
-                session.say(word.where + judged.refusal);
+                session.say(word.where + refusalOf(judged, word.text));
                 refused = true;
                 continue;
             }
-            if (const auto found = inList.constFind(judged.stored); found != inList.constEnd()) {
+            if (const auto found = inList.constFind(judged.word); found != inList.constEnd()) {
                 session.say(word.where
                     + QStringLiteral("note: \"%1\" is already in the list (record %2); %3")
-                          .arg(shown(judged.stored))
+                          .arg(shown(judged.word))
                           .arg(found.value())
                           .arg(notAgain));
                 continue;
             }
-            if (taken.contains(judged.stored)) {
+            if (taken.contains(judged.word)) {
                 session.say(word.where
                     + QStringLiteral("note: \"%1\" is given twice; it goes in once")
-                          .arg(shown(judged.stored)));
+                          .arg(shown(judged.word)));
                 continue;
             }
-            taken.insert(judged.stored);
-            words.append(judged.stored);
+            taken.insert(judged.word);
+            words.append(judged.word);
         }
         if (refused)
             return std::nullopt;

@@ -210,7 +210,13 @@ TEST_F(CreateTest, LengthIsJudgedInCharactersAndRefusedWordsWriteNothing)
         { "nine letters", QStringLiteral("abcdefghi"), {}, "ABCDEFGHI" },
         { "ten letters", QStringLiteral("abcdefghij"), refusedLength, {} },
         { "empty", QString(), QStringLiteral("Please enter a word"), {} },
-        { "blanks, digits and marks count as characters", QStringLiteral(" 1-2 "), {}, " 1-2 " },
+        { "blanks, the digit 0 and marks count as characters", QStringLiteral(" 0-0 "), {},
+            " 0-0 " },
+        // No guess can be a digit from 1 to 9, so no game could be won on such a word.
+        { "a digit from 1 to 9", QStringLiteral(" 1-2 "),
+            QStringLiteral("Please enter a word without the digit 1: a guess cannot be a digit "
+                           "from 1 to 9, so no game could be won on it"),
+            {} },
         { "nine two-byte letters", QStringLiteral("ŁŁŁŁŁŁŁŁŁ"),
             QStringLiteral("Please enter a word without \"Ł\": the word list cannot store it"),
             {} },
@@ -647,7 +653,10 @@ TEST_F(CreateTest, EveryInputGetsItsAnswerAndTheListStaysWhole)
         { badInput("a control character"), { "Please enter a word" }, {} },
         { badInput("a lone zero"), { "Are you sure you want to add 0", "2", "You just added 0" },
             "0" },
-        { badInput("a digit"), { "Are you sure you want to add 7", "2", "You just added 7" }, "7" },
+        { badInput("a digit"),
+            { "Please enter a word without the digit 7: a guess cannot be a digit from 1 to 9, so "
+              "no game could be won on it" },
+            {} },
         { badInput("two characters"),
             { "Are you sure you want to add ab", "2", "You just added AB" }, "AB" },
         { badInput("an accented letter"),
