@@ -35,6 +35,11 @@ STUB
     chmod +x "$root/prefix/libexec/wordrop/wordrop"
     printf '2\r\n' >"$shipped/stat.dat"
     { record CAT; record DOG; } >"$shipped/words.txt"
+    # The lists of the two spellings beside the default (the American one).
+    mkdir -p "$shipped/en-US" "$shipped/en-GB"
+    cp "$shipped/stat.dat" "$shipped/words.txt" "$shipped/en-US/"
+    printf '3\r\n' >"$shipped/en-GB/stat.dat"
+    { record COLOUR; record DOG; record TYRE; } >"$shipped/en-GB/words.txt"
     log=$root/ran.log
 }
 
@@ -50,6 +55,8 @@ start() {
         environment+=(HOME="$home")
     fi
     [ -z "${data_home+set}" ] || environment+=(XDG_DATA_HOME="$data_home")
+    # shellcheck disable=SC2206 # each word is one VARIABLE=value
+    [ -z "${locale:-}" ] || environment+=($locale)
     (
         cd "$root"
         # shellcheck disable=SC2016 # expanded by the inner shell
@@ -153,6 +160,29 @@ ln -s "$root/prefix/bin/wordrop" "$root/elsewhere/wordrop"
 start "$root/elsewhere/wordrop" || fail "the launcher failed: $(cat "$root/err")"
 expect_ran_in "$root/data/wordrop"
 expect_file "$root/data/wordrop/words.txt" "$shipped/words.txt"
+
+# The first run starts with the list of the player's spelling: the locale that names the
+# player's language decides, LC_ALL before LC_MESSAGES before LANG.
+# Each case: name | the locale's variables | the shipped folder whose list is seeded.
+locale_cases=(
+    "a British locale|LANG=en_GB.UTF-8|en-GB"
+    "an Australian locale|LANG=en_AU.UTF-8|en-GB"
+    "an American locale|LANG=en_US.UTF-8|en-US"
+    "no locale|-|en-US"
+    "LC_ALL over a British LANG|LC_ALL=C.UTF-8 LANG=en_GB.UTF-8|en-US"
+    "LC_MESSAGES over an American LANG|LC_MESSAGES=en_IE.UTF-8 LANG=en_US.UTF-8|en-GB"
+)
+for entry in "${locale_cases[@]}"; do
+    IFS='|' read -r case_name locale spelling <<<"$entry"
+    [ "$locale" != - ] || locale=
+    make_tree "locale$((++n))"
+    data_home=$root/data
+    start || fail "the launcher failed: $(cat "$root/err")"
+    expect_ran_in "$root/data/wordrop"
+    expect_file "$root/data/wordrop/words.txt" "$shipped/$spelling/words.txt"
+    expect_file "$root/data/wordrop/stat.dat" "$shipped/$spelling/stat.dat"
+done
+locale=
 
 # Dotfile managers make the folder a link: the list goes where it leads.
 case_name="the player's folder is a link"
@@ -283,7 +313,7 @@ unset home
 case_name="shipped list missing"
 make_tree broken
 data_home=$root/data
-rm "$shipped/stat.dat"
+rm "$shipped/en-US/stat.dat"
 set +e
 start
 status=$?

@@ -85,7 +85,9 @@ int main(int argc, char** argv)
     if (folder.path.isEmpty())
         return fail(argc, argv, folder.problem + QLatin1Char('.'));
     const InstalledPaths paths = InstalledPaths::ofThisProgram();
-    const Prepared prepared = Prepared::folder(folder.path, true, paths.shippedList);
+    // The first run starts with the list of the player's spelling, British or American.
+    const Prepared prepared
+        = Prepared::folder(folder.path, true, paths.listOf(spellingOfThisUser()));
     if (!prepared.failure.isEmpty())
         return fail(argc, argv, prepared.failure);
 

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdlib>
+
 InstalledPaths InstalledPaths::ofThisProgram()
 {
     // The program itself, not the link it may have been started through.
@@ -18,6 +20,20 @@ InstalledPaths InstalledPaths::ofThisProgram()
     const QString prefix = QFileInfo(self).absolutePath() + QStringLiteral("/..");
     return { QDir::cleanPath(prefix + QStringLiteral("/" WORDROP_PREFIX_TO_PROGRAM)),
         QDir::cleanPath(prefix + QStringLiteral("/" WORDROP_PREFIX_TO_SHIPPED)) };
+}
+
+QString InstalledPaths::listOf(Spelling spelling) const
+{
+    const QString folder = shippedList + QLatin1Char('/')
+        + QString::fromLatin1(
+            spellingTag(spelling).data(), qsizetype(spellingTag(spelling).size()));
+    return QFileInfo(folder).isDir() ? folder : shippedList;
+}
+
+Spelling spellingOfThisUser()
+{
+    return spellingForLocale(
+        std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
 
 Prepared Prepared::folder(const QString& path, bool makeFolder, const QString& shippedList)

@@ -45,7 +45,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         call.arguments.append(QString::fromLocal8Bit(argv[i]));
     call.playerFolder = PlayerFolder::ofThisUser();
-    call.shippedList = InstalledPaths::ofThisProgram().shippedList;
+    call.shippedList = InstalledPaths::ofThisProgram().listOf(spellingOfThisUser());
     call.readInput = readStandardInput;
 
     const wordsCommand::Outcome outcome = wordsCommand::run(call);
