@@ -104,7 +104,7 @@ void Create::Command3_Click()
             registry().message(addition.error().text);
             return;
         }
-        registry().fail(addition.error().text);
+        registry().fail(addition.error().shown());
         return;
     }
 
@@ -125,7 +125,7 @@ void Create::Command3_Click()
 
     const Result<int> n = addition.value().count();
     if (!n) {
-        registry().fail(n.error().text);
+        registry().fail(n.error().shown());
         return;
     }
     registry().message(QString::number(n.value()));
@@ -139,7 +139,7 @@ void Create::Command3_Click()
     const int next = n.value() + 1;
     const QString& word = verdict.word;
     if (const Status added = addition.value().append(next, word); !added) {
-        registry().fail(added.error().text);
+        registry().fail(added.error().shown());
         return;
     }
 

@@ -22,6 +22,13 @@
 
 namespace {
 
+// Marks a failure as damage of the list itself, which wordrop-words can show and mend.
+StoreError damage(StoreError error)
+{
+    error.damaged = true;
+    return error;
+}
+
 // Appends the system's reason where there is one.
 QString withReason(QString text, const QString& reason)
 {
@@ -128,9 +135,9 @@ Result<int> CountFile::readNumber()
 
     const bool endsWell = got == 0 || c == ',' || isBlank(c) || c == '\r' || c == '\n';
     if (digits == 0 || !endsWell)
-        return countError(m_shownPath, QStringLiteral("holds no number"));
+        return damage(countError(m_shownPath, QStringLiteral("holds no number")));
     if (value == TooLarge)
-        return countError(m_shownPath, QStringLiteral("holds a count that is too large"));
+        return damage(countError(m_shownPath, QStringLiteral("holds a count that is too large")));
     return int(value);
 }
 
@@ -195,21 +202,22 @@ Result<QStringList> WordsFile::readRecords(int first, int last)
                 // Past what was read: either past the end of the file, or the file shrank
                 // under the read.
                 if (offset + at + 2 > qint64(status.st_size))
-                    return wordsError(m_shownPath, QStringLiteral("has no record %1").arg(n));
+                    return damage(
+                        wordsError(m_shownPath, QStringLiteral("has no record %1").arg(n)));
                 return recordError(int(n), m_shownPath, QStringLiteral("could not be read"));
             }
             const char* record = block.constData() + at;
             const int length = int(static_cast<unsigned char>(record[0]))
                 | int(static_cast<unsigned char>(record[1])) << 8;
             if (length > MaxWordBytes)
-                return recordError(int(n), m_shownPath,
+                return damage(recordError(int(n), m_shownPath,
                     QStringLiteral(
                         "is damaged: it gives a word of %1 bytes, and a record holds at most %2")
                         .arg(length)
-                        .arg(MaxWordBytes));
+                        .arg(MaxWordBytes)));
             if (std::min<qint64>(available, RecordSize) - 2 < length)
-                return recordError(int(n), m_shownPath,
-                    QStringLiteral("is damaged: its word runs past the end of the file"));
+                return damage(recordError(int(n), m_shownPath,
+                    QStringLiteral("is damaged: its word runs past the end of the file")));
             words.append(windows1252::decode(QByteArray(record + 2, length)));
         }
     }
@@ -289,11 +297,12 @@ Result<int> Addition::count()
     // The words file must hold records 1 to n as a game reads them; a record written after a
     // count that points past the end would be written far beyond the list, and never counted.
     if (n.value() > 0 && !m_words.readWord(n.value())) {
-        return StoreError { QStringLiteral("The word list is damaged: \"%1\" counts %2 words, but "
-                                           "\"%3\" does not hold them all.")
-                                .arg(m_count.shownPath())
-                                .arg(n.value())
-                                .arg(m_words.shownPath()) };
+        return damage(
+            StoreError { QStringLiteral("The word list is damaged: \"%1\" counts %2 words, but "
+                                        "\"%3\" does not hold them all.")
+                             .arg(m_count.shownPath())
+                             .arg(n.value())
+                             .arg(m_words.shownPath()) });
     }
     m_n = n.value();
     return n;
@@ -376,7 +385,7 @@ Result<FileHandle> WordStore::openRegular(
             *missing = error == ENOENT;
         switch (error) {
         case ENOENT:
-            return fileError(name, path, QStringLiteral("does not exist"));
+            return damage(fileError(name, path, QStringLiteral("does not exist")));
         case ELOOP:
             // O_NOFOLLOW: the name is a symbolic link, whether it points anywhere or not.
             return fileError(name, path,
@@ -522,10 +531,11 @@ Result<GameWord> WordStore::readGameWord(
     if (!count)
         return count.error();
     if (count.value() <= 0) {
-        return StoreError { QStringLiteral("The word list is empty: \"%1\" holds the count %2, so "
-                                           "there is no word to draw.")
-                                .arg(shownPath(CountFileName))
-                                .arg(count.value()) };
+        return damage(
+            StoreError { QStringLiteral("The word list is empty: \"%1\" holds the count %2, so "
+                                        "there is no word to draw.")
+                             .arg(shownPath(CountFileName))
+                             .arg(count.value()) });
     }
     const int index = draw(count.value());
     countFile.value().close();

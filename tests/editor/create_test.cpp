@@ -353,7 +353,9 @@ TEST_F(CreateTest, ACountTheWordsFileCannotBackIsDamageAndWritesNothing)
     EXPECT_EQ(t.dialogs.texts,
         QStringList({ QStringLiteral("Are you sure you want to add dog"),
             QStringLiteral("The word list is damaged: \"%1\" counts 2147483646 words, but \"%2\" "
-                           "does not hold them all.")
+                           "does not hold them all.\n\nTo see what is wrong with the word list, "
+                           "type wordrop-words check in a terminal; wordrop-words repair mends a "
+                           "lost or wrong count.")
                 .arg(dir.filePath("stat.dat"), dir.filePath("words.txt")) }));
     EXPECT_EQ(t.exitStatus, 1);
     EXPECT_EQ(dir.read(QStringLiteral("stat.dat")), QByteArray("2147483646\r\n"));
