@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <vector>
+
 #include <algorithm>
 #include <climits>
 
@@ -38,12 +40,26 @@ bool readableAt(QByteArrayView words, qint64 offset)
     return length <= MaxWordBytes && words.size() - offset >= 2 + length;
 }
 
+// A word of plain ASCII with nothing a game trips on: no lower-case letter, no digit from 1 to
+// 9, no control character, at most nine bytes. Most words of most lists are such; they need no
+// decoding and no splitting into characters.
+bool plainAndPlayable(QByteArrayView bytes)
+{
+    if (bytes.isEmpty() || bytes.size() > characters::MaxPerWord)
+        return false;
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) {
+        return c >= 0x20 && c < 0x7F && !(c >= 'a' && c <= 'z') && !(c >= '1' && c <= '9');
+    });
+}
+
 // What in one record keeps a game that draws it from being played or won.
 void checkRecord(QByteArrayView words, qint64 n, QList<ListFinding>& findings)
 {
     const qint64 offset = RecordSize * (n - 1);
     const int length = lengthField(words, offset);
     const QByteArrayView bytes = words.sliced(offset + 2, length);
+    if (plainAndPlayable(bytes))
+        return;
     const QString word = windows1252::decode(bytes.toByteArray());
     auto add = [&](ListFinding::Kind kind, qint64 number = 0, const QString& shown = {}) {
         findings.append({ kind, int(n), word, number, 0, shown });
@@ -85,6 +101,45 @@ void checkRecord(QByteArrayView words, qint64 n, QList<ListFinding>& findings)
     }
 }
 
+// The first record holding each word, for finding duplicates in one pass. Each byte is one
+// character of the code page, so the same bytes are the same word. A table of its own, of 8
+// bytes a slot (the word's hash and its first record), since a list of a million words in a
+// general hash table spends most of a check waiting for memory.
+class FirstRecords {
+public:
+    FirstRecords(QByteArrayView words, qint64 records)
+        : m_words(words)
+    {
+        qsizetype size = 16;
+        while (size < 2 * records)
+            size *= 2;
+        m_slots.resize(size, 0);
+        m_mask = size - 1;
+    }
+
+    // The first record, up to n, that holds the word of record n; n itself if none before.
+    qint64 firstOf(qint64 n)
+    {
+        const QByteArrayView bytes = bytesOfRecord(m_words, n);
+        const auto hash = quint32(qHash(bytes, 0));
+        for (qsizetype at = qsizetype(hash) & m_mask;; at = (at + 1) & m_mask) {
+            const quint64 slot = m_slots[at];
+            if (slot == 0) {
+                m_slots[at] = quint64(hash) << 32 | quint64(n);
+                return n;
+            }
+            const auto record = qint64(slot & 0xFFFFFFFF);
+            if (quint32(slot >> 32) == hash && bytesOfRecord(m_words, record) == bytes)
+                return record;
+        }
+    }
+
+private:
+    QByteArrayView m_words;
+    std::vector<quint64> m_slots;
+    qsizetype m_mask = 0;
+};
+
 } // namespace
 
 CountReading readCountText(QByteArrayView bytes)
@@ -124,6 +179,17 @@ qint64 wholeRecords(QByteArrayView words)
     while (readableAt(words, RecordSize * n))
         ++n;
     return n;
+}
+
+QByteArrayView bytesOfRecord(QByteArrayView words, qint64 n)
+{
+    const qint64 offset = RecordSize * (n - 1);
+    return words.sliced(offset + 2, lengthField(words, offset));
+}
+
+bool listReadable(const CountReading& count, QByteArrayView words)
+{
+    return count.hasNumber() && count.value <= wholeRecords(words);
 }
 
 QString wordOfRecord(QByteArrayView words, qint64 n)
@@ -173,15 +239,11 @@ QList<ListFinding> checkList(const CountReading& count, QByteArrayView words)
                 lengthField(words, offset), 0, {} });
     }
 
-    QHash<QString, qint64> firstRecord;
+    FirstRecords firstRecords(words, counted);
     for (qint64 n = 1; n <= counted; ++n) {
         checkRecord(words, n, findings);
-        const QString word = wordOfRecord(words, n);
-        const auto seen = firstRecord.constFind(word);
-        if (seen != firstRecord.constEnd())
-            findings.append({ Kind::Duplicate, int(n), word, 0, seen.value(), {} });
-        else
-            firstRecord.insert(word, n);
+        if (const qint64 first = firstRecords.firstOf(n); first != n)
+            findings.append({ Kind::Duplicate, int(n), wordOfRecord(words, n), 0, first, {} });
     }
     if (count.value > 0 && whole > count.value)
         countFinding(Kind::RecordsAfterCount, whole - count.value);

@@ -70,6 +70,13 @@ qint64 wholeRecords(QByteArrayView words);
 // record must be one of the whole records.
 QString wordOfRecord(QByteArrayView words, qint64 n);
 
+// The bytes of the word of record n (from 1), a view into words; the record must be whole.
+QByteArrayView bytesOfRecord(QByteArrayView words, qint64 n);
+
+// Whether a game can read the list: a count that the words file backs with whole records. The
+// quick form of !listUnreadable(checkList(...)), for a writer that needs no more.
+bool listReadable(const CountReading& count, QByteArrayView words);
+
 // Everything a game could trip on in the list: the count, then records 1 to the count, in
 // order. Duplicates, and whole records after the last counted one, are notes. Reads nothing
 // itself: the bytes are the whole of "words.txt" (empty when there is none).

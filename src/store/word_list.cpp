@@ -69,6 +69,10 @@ StoreError replaceError(const QString& path, const ReplaceFailure& failure)
 int readAll(int fd, QByteArray* bytes, qint64 limit = LLONG_MAX)
 {
     bytes->clear();
+    // Room for the whole file at once, as it is now; it may still grow or shrink meanwhile.
+    struct stat info { };
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        bytes->reserve(qsizetype(std::min<qint64>(info.st_size, limit)) + 1);
     for (;;) {
         const qint64 block = std::min(ReadBlock, limit - bytes->size());
         if (block <= 0)

@@ -7,6 +7,7 @@
 #include "store/word_store.h"
 #include "text/characters.h"
 #include "text/new_word.h"
+#include "text/windows1252.h"
 #include "tools/prepare.h"
 #include "tools/text_list.h"
 #include "wordrop_version.h"
@@ -212,9 +213,14 @@ namespace {
     std::optional<QList<QString>> newWords(Session& session, const QList<Offered>& offered,
         const ListContents& contents, const QString& notAgain)
     {
-        QHash<QString, qint64> inList;
-        for (qint64 n = contents.count.value; n >= 1; --n)
-            inList.insert(wordOfRecord(contents.words, n), n);
+        // By the records' bytes: each is one character of the code page. The keys are views
+        // into the list's bytes, which outlive the table.
+        QHash<QByteArray, qint64> inList;
+        inList.reserve(contents.count.value);
+        for (qint64 n = contents.count.value; n >= 1; --n) {
+            const QByteArrayView bytes = bytesOfRecord(contents.words, n);
+            inList.insert(QByteArray::fromRawData(bytes.data(), bytes.size()), n);
+        }
 
         bool refused = false;
         QList<QString> words;
@@ -226,7 +232,8 @@ namespace {
                 refused = true;
                 continue;
             }
-            if (const auto found = inList.constFind(judged.word); found != inList.constEnd()) {
+            const QByteArray stored = windows1252::encode(judged.word).value_or(QByteArray());
+            if (const auto found = inList.constFind(stored); found != inList.constEnd()) {
                 session.say(word.where
                     + QStringLiteral("note: \"%1\" is already in the list (record %2); %3")
                           .arg(shown(judged.word))
@@ -472,10 +479,9 @@ namespace {
 
     bool Command::changeable(const ListContents& contents)
     {
-        const QList<ListFinding> findings = checkList(contents.count, contents.words);
-        if (!listUnreadable(findings))
+        if (listReadable(contents.count, contents.words))
             return true;
-        damaged(contents, findings);
+        damaged(contents, checkList(contents.count, contents.words));
         m_session.say(QStringLiteral("nothing was changed"));
         return false;
     }
@@ -499,9 +505,8 @@ namespace {
         const std::optional<ListContents> contents = readList(*list);
         if (!contents)
             return Refused;
-        const QList<ListFinding> findings = checkList(contents->count, contents->words);
-        if (listUnreadable(findings))
-            return damaged(*contents, findings);
+        if (!listReadable(contents->count, contents->words))
+            return damaged(*contents, checkList(contents->count, contents->words));
         for (qint64 n = 1; n <= contents->count.value; ++n) {
             const QString word = shown(wordOfRecord(contents->words, n));
             m_session.result(numbered ? QStringLiteral("%1 %2").arg(n).arg(word) : word);
@@ -517,9 +522,8 @@ namespace {
         const std::optional<ListContents> contents = readList(*list);
         if (!contents)
             return Refused;
-        const QList<ListFinding> findings = checkList(contents->count, contents->words);
-        if (listUnreadable(findings))
-            return damaged(*contents, findings);
+        if (!listReadable(contents->count, contents->words))
+            return damaged(*contents, checkList(contents->count, contents->words));
         m_session.result(QString::number(contents->count.value));
         return Done;
     }
@@ -764,8 +768,20 @@ namespace {
         // Both sides upper-cased: "elephnat" takes out "ELEPHNAT", and a word stored in lower
         // case by hand goes as well.
         QHash<QString, QList<qint64>> recordsOf;
-        for (qint64 n = 1; n <= contents.count.value; ++n)
-            recordsOf[characters::toUpperSimple(wordOfRecord(contents.words, n))].append(n);
+        QHash<QString, int> wanted;
+        for (const QString& argument : arguments)
+            wanted.insert(characters::toUpperSimple(argument), 0);
+        for (qint64 n = 1; n <= contents.count.value; ++n) {
+            // Most records are plain ASCII, whose upper case is the ASCII one: only a record of
+            // the length of a wanted word is decoded at all.
+            const QByteArrayView bytes = bytesOfRecord(contents.words, n);
+            if (!std::any_of(wanted.keyBegin(), wanted.keyEnd(),
+                    [&](const QString& word) { return word.size() == bytes.size(); }))
+                continue;
+            const QString upper = characters::toUpperSimple(wordOfRecord(contents.words, n));
+            if (wanted.contains(upper))
+                recordsOf[upper].append(n);
+        }
         QList<qint64> records;
         bool missing = false;
         for (const QString& argument : arguments) {
