@@ -169,7 +169,7 @@ TEST(WordsUsage, HelpNamesEveryOperationAndTheExitStatuses)
     WorkDir dir;
     const Ran ran = run(dir, { "--help" });
     for (const char* named : { "list [--numbered]", "count", "check", "repair", "add WORD...",
-             "import FILE", "replace FILE", "remove WORD...", "--folder DIR", "0 done",
+             "import FILE", "replace FILE", "remove WORD...", "prepare", "--folder DIR", "0 done",
              "1 refused or damaged", "2 wrong usage", "wordrop-words(6)" })
         EXPECT_TRUE(ran.out.contains(QLatin1String(named))) << named;
 }
