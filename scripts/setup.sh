@@ -10,6 +10,9 @@
 # PRESET is default (build/, with the tests) unless named; play (build-play/) needs only the
 # packages that build and run the game. Any PACKAGE named is installed as well, for the script
 # that calls this one.
+#
+# WORDROP_WARNINGS_AS_ERRORS=ON makes every compiler warning an error (CI sets it); without it
+# a warning is only printed, so a newer compiler never stops a build on a user's machine.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -61,5 +64,5 @@ fi
 cd "$root"
 # Configured every time, so that a folder made by hand or by an older checkout is brought to the
 # preset's settings; with nothing changed this takes a second or two.
-cmake --preset "$preset" >/dev/null
+cmake --preset "$preset" -DCMAKE_COMPILE_WARNING_AS_ERROR:BOOL="${WORDROP_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
 cmake --build --preset "$preset"

@@ -34,7 +34,7 @@ Wordrop2::Wordrop2(
     setWindowTitle(QStringLiteral("Wordrop"));
     layout::setBackground(this, QColor(0x00, 0xFF, 0xFF));
     setFont(layout::sansSerif(8.25));
-    const QColor text = layout::windowText();
+    const QColor text = layout::paletteText();
 
     auto line = [this](const char* name, const char* spoken, int x1, int y1, int x2, int y2,
                     const QColor& colour) {
@@ -84,9 +84,9 @@ Wordrop2::Wordrop2(
     m_end2 = layout::addLabel(this, QStringLiteral("end2"), QStringLiteral("Lose"),
         layout::rect(5400, 600, 3495, 1455), layout::serif(69), text);
     m_command1 = layout::addButton(this, QStringLiteral("Command1"), QStringLiteral("End"),
-        layout::rect(1200, 2640, 1452, 612), layout::sansSerif(8.25), layout::window());
+        layout::rect(1200, 2640, 1452, 612), layout::sansSerif(8.25), layout::paletteBase());
     m_command2 = layout::addButton(this, QStringLiteral("Command2"), QStringLiteral("Play Agian"),
-        layout::rect(6000, 2640, 1452, 612), layout::sansSerif(8.25), layout::window());
+        layout::rect(6000, 2640, 1452, 612), layout::sansSerif(8.25), layout::paletteBase());
 
     // The word, the entry and the misses.
     for (int i = 0; i < LetterBoxes; ++i) {

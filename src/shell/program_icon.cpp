@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/program_icon.h"
 
+#include "wordrop_build.h"
+
 #include <QApplication>
 
 // The sizes window systems ask a window for; each one is decoded for every window at its
@@ -10,8 +12,10 @@
 QIcon programIcon()
 {
     QIcon icon;
-    for (int size : { 16, 32, 48, 64 })
-        icon.addFile(QStringLiteral(":/icons/%1x%1/io.github.wordrop.Wordrop.png").arg(size),
+    for (int size : build::ProgramIconSizes)
+        icon.addFile(QStringLiteral(":/icons/%1x%1/%2.png")
+                         .arg(size)
+                         .arg(QLatin1StringView(build::ApplicationId)),
             QSize(size, size));
     return icon;
 }

@@ -351,14 +351,14 @@ TEST_F(Wordrop2Test, ALostGameIsDrawnInTheFigureColours)
     EXPECT_EQ(colourAt(4867, 1267), QColor(0x00C000)) << "right eye";
     EXPECT_EQ(colourAt(4740, 1560), QColor(0xFF0000)) << "mouth";
     EXPECT_EQ(colourAt(4680, 2460), QColor(0x0000FF)) << "body";
-    EXPECT_EQ(colourAt(3720, 3000), layout::windowText()) << "post";
+    EXPECT_EQ(colourAt(3720, 3000), layout::paletteText()) << "post";
 
     // The trapdoor hangs down to 5040, 4680; the platform is gone.
     auto* plat2 = static_cast<LineShape*>(control("plat2"));
     const QPoint middle = (plat2->from() + plat2->to()) / 2;
     bool drawn = false;
     for (int dy = -1; dy <= 1; ++dy)
-        drawn = drawn || image.pixelColor(middle + QPoint(0, dy)) == layout::windowText();
+        drawn = drawn || image.pixelColor(middle + QPoint(0, dy)) == layout::paletteText();
     EXPECT_TRUE(drawn) << "trapdoor";
     EXPECT_EQ(colourAt(5200, 3720), cyan) << "platform";
 
@@ -422,7 +422,7 @@ TEST_F(Wordrop2Test, EveryLetterIsWholeInsideItsFrameFromItsFirstInnerColumn)
         {
             QPainter painter(&alone);
             painter.setFont(box->font());
-            painter.setPen(layout::windowText());
+            painter.setPen(layout::paletteText());
             painter.drawText(QRect(inside.left(), inside.top(), alone.width(), inside.height()),
                 Qt::AlignLeft | Qt::AlignTop, text);
         }
@@ -443,8 +443,8 @@ TEST_F(Wordrop2Test, TheButtonsAtTheEndAreFlatInTheWindowColourAndShowTheFocus)
     for (const char* name : { "Command1", "Command2" }) {
         SCOPED_TRACE(name);
         const ButtonLook look = lookOf(control<QPushButton>(name));
-        EXPECT_EQ(look.face, layout::window());
-        EXPECT_EQ(look.focusedFace, layout::window());
+        EXPECT_EQ(look.face, layout::paletteBase());
+        EXPECT_EQ(look.focusedFace, layout::paletteBase());
         EXPECT_TRUE(look.focusShows);
     }
 }

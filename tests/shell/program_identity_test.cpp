@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scripted_dialogs.h"
 #include "shell/program_icon.h"
-#include "shell/screen_accessibility.h"
+#include "shell/screen.h"
 #include "shell/wordrop1.h"
+#include "wordrop_build.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -32,7 +33,7 @@ TEST(ProgramIconTest, EveryWindowCarriesTheRenderingsOfTheIcon)
              static_cast<QWidget*>(&box) }) {
         SCOPED_TRACE(window->metaObject()->className());
         const QIcon icon = window->windowIcon();
-        for (int size : { 16, 32, 48, 64 }) {
+        for (int size : build::ProgramIconSizes) {
             SCOPED_TRACE(size);
             ASSERT_TRUE(icon.availableSizes().contains(QSize(size, size)));
             const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
@@ -67,6 +68,20 @@ TEST(ScreenAccessibilityTest, EachScreenIsAWindowWithANameOfItsOwn)
         ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->role(), QAccessible::Window);
         EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(c.name));
+    }
+
+    // A screen added later is a window too, and named apart from every other.
+    QStringList names;
+    for (ScreenId id : AllScreenIds) {
+        SCOPED_TRACE(screenRow(id).name);
+        PlainScreen screen(t.registry, id, Screen::Kind::FullScreen);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&screen);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::Window);
+        const QString name = accessible->text(QAccessible::Name);
+        EXPECT_TRUE(name.startsWith(QStringLiteral("Wordrop "))) << name.toStdString();
+        EXPECT_FALSE(names.contains(name)) << name.toStdString();
+        names << name;
     }
 }
 
