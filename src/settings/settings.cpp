@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstdlib>
@@ -209,6 +210,7 @@ bool isLetterOrDigit(char c)
 // everything but letters and digits are left out ("editorpassword", "Editor Password", a
 // byte-order mark before it), and what follows the name does not make it a longer key
 // ("EditorPassword2", "EditorPassword_old", "EditorPassword.bak").
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a line and a key never look alike
 bool namesKey(QByteArrayView trimmed, QByteArrayView key)
 {
     const QByteArray name = lettersAndDigits(key);
@@ -242,7 +244,9 @@ struct LineRole {
 // A key as written in a file, for a message: control characters shown, and no screenful.
 QString shownKey(QByteArrayView key)
 {
-    QString shown = characters::forDisplay(QString::fromUtf8(key));
+    // A mark before the key is what is wrong with it, so it is decoded, not skipped.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QString shown = characters::forDisplay(utf8(key));
     if (shown.size() > 40)
         shown = shown.first(40) + QStringLiteral("…");
     return shown;

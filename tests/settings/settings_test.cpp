@@ -180,7 +180,7 @@ TEST(SettingsReader, ReadsTheGrammarAndStopsAtALineNamingTheKeyItCannotRead)
         { "a longer key ending in a word",
             "[General]\nEditorPassword_old=x\nEditorPassword.bak=y\n", Outcome::FromShipped },
         { "a byte-order mark before a key line further down", "[General]\nA=1\n" + bom + key + "\n",
-            Outcome::Misread, 3, "its key is written" },
+            Outcome::Misread, 3, "its key is written \"U+FEFFEditorPassword\"" },
         { "the key under a section line without its ]", "[General\n" + key + "\n", Outcome::Misread,
             2, "under line 1" },
         { "the key under a section line with text after its ]",
