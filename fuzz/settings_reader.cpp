@@ -4,7 +4,8 @@
 // editor password in the shipped file behind it. A user's file holding a key line of the
 // password in [General], in any case, never lets the search go on to the shipped file; a value
 // is only ever taken from a line that holds the key exactly; reading never changes the file;
-// and writing the password into the file mends it, so that it reads back as the new value.
+// and writing the password into the file mends it, so that it reads back as the new value,
+// keeping every line that has nothing of the key.
 
 #include "fuzz_support.h"
 
@@ -12,7 +13,10 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -94,6 +98,34 @@ KeyLines keyLinesOf(std::string_view bytes)
     return found;
 }
 
+// The texts of the file's lines, without their ends or the byte-order mark, that do not spell
+// the key's name once case and all but letters and digits are left out: the lines the writer
+// must keep, whatever section they are in.
+std::vector<std::string> linesWithoutTheName(std::string_view bytes)
+{
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    std::vector<std::string> kept;
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find_first_of("\r\n");
+        const std::string_view line = bytes.substr(0, end);
+        if (end == std::string_view::npos)
+            bytes = {};
+        else
+            bytes.remove_prefix(end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1));
+        std::string letters;
+        for (const char c : line) {
+            if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+                letters += c;
+            else if (c >= 'A' && c <= 'Z')
+                letters += char(c - 'A' + 'a');
+        }
+        if (letters.find("editorpassword") == std::string::npos)
+            kept.emplace_back(line);
+    }
+    return kept;
+}
+
 QString describe(const SettingLookup& found)
 {
     if (const auto* setting = std::get_if<FoundSetting>(&found))
@@ -160,6 +192,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const KeyLines after
         = keyLinesOf(std::string_view(written.constData(), size_t(written.size())));
     FUZZ_CHECK(after.exact, fuzz::hex(written));
+    // Every line that has nothing of the key stays, in its order; the writer may only have
+    // opened a [General] section for the new line.
+    const auto view
+        = [](const QByteArray& b) { return std::string_view(b.constData(), size_t(b.size())); };
+    const std::vector<std::string> before = linesWithoutTheName(view(bytes));
+    std::vector<std::string> kept = linesWithoutTheName(view(written));
+    if (kept.size() == before.size() + 1) {
+        const auto opened = std::find(kept.begin(), kept.end(), "[General]");
+        if (opened != kept.end())
+            kept.erase(opened);
+    }
+    FUZZ_CHECK(
+        kept == before, fuzz::hex(written) + QStringLiteral(" written over ") + fuzz::hex(bytes));
     // The file's mark stays where it was, and none is added.
     FUZZ_CHECK(
         written.startsWith("\xEF\xBB\xBF") == bytes.startsWith("\xEF\xBB\xBF"), fuzz::hex(written));

@@ -393,6 +393,14 @@ QByteArray withGeneralValue(QByteArrayView bytes, QByteArrayView key, QByteArray
         = key.toByteArray() + "=\"" + value.toByteArray() + "\"" + newline.toByteArray();
 
     QByteArray out = mark.toByteArray();
+    // Where a line goes or one comes in, a line ended by a CR alone could come to stand before an
+    // empty line ended by LF, and the two ends would read as one CR LF: the empty line then
+    // keeps its own end as CR LF instead.
+    auto put = [&out](QByteArrayView piece) {
+        if (out.endsWith('\r') && piece.startsWith('\n'))
+            out += '\r';
+        out += piece;
+    };
     LineWalk walk(key);
     bool placed = false;
     for (const Line& line : lines) {
@@ -402,16 +410,16 @@ QByteArray withGeneralValue(QByteArrayView bytes, QByteArrayView key, QByteArray
             // A line naming the key under a section that cannot be told goes, but the setting
             // is only put where it is read.
             if (!placed && !(role.role == Role::Naming && walk.inUnknown())) {
-                out += setting;
+                put(setting);
                 placed = true;
             }
             continue;
         }
-        out += line.text.toByteArray() + line.end.toByteArray();
+        put(line.text.toByteArray() + line.end.toByteArray());
         if (section == Section::General && !placed) {
             if (line.end.isEmpty())
-                out += newline;
-            out += setting;
+                put(newline);
+            put(setting);
             placed = true;
         }
     }

@@ -240,6 +240,10 @@ TEST(SettingsWriter, ReplacesEveryLineNamingTheKeyAndKeepsTheFilesForm)
             "[General]\nEditorPassword=old\nEditorPassword old\n", "[General]\n" + key + "\n" },
         { "CR-only line ends, the key in another case", "; mine\r[General]\rA=1\reditorpassword=x",
             "; mine\r[General]\r" + key + "\rA=1\r" },
+        // Without care the CR before the line that goes and the LF of the empty line after it
+        // would read as one CR LF, and the empty line would be lost.
+        { "a CR-ended line, a line that goes, then an empty line ended by LF",
+            "[General]\rA=1\reditorpassword=x\n\nB=2\n", "[General]\r" + key + "\rA=1\r\r\nB=2\n" },
         { "CR LF line ends, no key yet", "[General]\r\nA=1\r\n",
             "[General]\r\n" + key + "\r\nA=1\r\n" },
         { "a comment after the section line", "[General] ; mine\nA=1\n",
