@@ -20,7 +20,6 @@ int main(int argc, char** argv)
     // The program ends only through its own buttons (or a full-screen window being closed).
     QApplication::setQuitOnLastWindowClosed(false);
     layout::prepareApplication();
-    applyProgramIcon();
 
     MessageBoxDialogs dialogs;
     ScreenRegistry registry(dialogs, [](int status) { QCoreApplication::exit(status); });
@@ -31,5 +30,6 @@ int main(int argc, char** argv)
     registerScreens(registry, store, clock, random, SettingsFiles::standard());
 
     registry.show(ScreenId::Title);
+    applyProgramIconAfterFirstFrame(registry.screen(ScreenId::Title));
     return QApplication::exec();
 }

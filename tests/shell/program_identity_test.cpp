@@ -8,7 +8,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,54 @@ TEST(ProgramIconTest, EveryWindowCarriesTheRenderingsOfTheIcon)
             EXPECT_GT(background, size * size / 4);
         }
     }
+}
+
+// Left to find the format itself, an image reader loads every image plugin to ask whether it
+// reads the file.
+TEST(ProgramIconTest, TheRenderingsAreReadByThePngReaderAlone)
+{
+    const QIcon icon = programIcon();
+    ASSERT_EQ(icon.availableSizes().size(), 4);
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray loaded = maps.readAll();
+    for (const char* plugin : { "libqjpeg", "libqgif", "libqico" })
+        EXPECT_FALSE(loaded.contains(plugin)) << plugin;
+}
+
+// Records whether the program had its icon when a control was first painted.
+class IconAtPaint final : public QObject {
+public:
+    bool painted = false;
+    bool hadIcon = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            hadIcon = !QApplication::windowIcon().availableSizes().isEmpty();
+        }
+        return false;
+    }
+};
+
+// The icon is no part of the time before the title's first frame: it comes with one call
+// posted once the title has painted, which the event loop runs after the frame is out. The
+// title's labels are painted in the same pass as the window, after it.
+TEST(ProgramIconTest, TheIconComesAfterTheTitlesFirstPaint)
+{
+    QApplication::setWindowIcon(QIcon());
+    TestRegistry t;
+    Wordrop1 title(t.registry);
+    IconAtPaint atPaint;
+    title.findChild<QWidget*>(QStringLiteral("Label3"))->installEventFilter(&atPaint);
+    applyProgramIconAfterFirstFrame(&title);
+    title.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atPaint.painted; }));
+    EXPECT_FALSE(atPaint.hadIcon);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::windowIcon().isNull(); }));
+    EXPECT_EQ(title.windowIcon().availableSizes().size(), 4);
 }
 
 TEST(ScreenAccessibilityTest, EachScreenIsAWindowWithANameOfItsOwn)
