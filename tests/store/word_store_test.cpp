@@ -123,6 +123,64 @@ TEST(CountFile, ReadsTheFirstNumberOrFails)
     }
 }
 
+// A text editor shows a count file that begins with a byte-order mark as the bare count. It is
+// still refused, since the count is digits, but the message says what is there to remove.
+TEST(CountFile, NamesAByteOrderMarkAtItsStart)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* failure;
+    };
+    const char* mark = "begins with a byte-order mark.";
+    const char* noNumber = "holds no number.";
+    const Case cases[] = {
+        { "a UTF-8 mark before 3",
+            "\xEF\xBB\xBF"
+            "3\r\n",
+            mark },
+        { "a UTF-8 mark alone", "\xEF\xBB\xBF", mark },
+        { "a UTF-16 little-endian mark before 3",
+            QByteArray("\xFF\xFE"
+                       "3\0\r\0\n\0",
+                8),
+            mark },
+        { "a UTF-16 big-endian mark before 3",
+            QByteArray("\xFE\xFF\0"
+                       "3",
+                4),
+            mark },
+        // Only the start of the file is a byte-order mark's place.
+        { "a blank, then the mark",
+            " \xEF\xBB\xBF"
+            "3",
+            noNumber },
+        { "the mark after the digits", "3\xEF\xBB\xBF", noNumber },
+        { "half a mark",
+            "\xEF\xBB"
+            "3",
+            noNumber },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir dir;
+        dir.write("stat.dat", c.bytes);
+        dir.write("words.txt", WorkDir::records({ "DOG", "APPLE", "EMU" }));
+        const QString expected = QStringLiteral("The word list count file \"%1\" %2")
+                                     .arg(dir.filePath("stat.dat"), QLatin1String(c.failure));
+
+        const WordStore store = WordStore::inWorkingDirectory();
+        // What a game start reports, and what the add-word screen does.
+        const Result<GameWord> game = store.readGameWord([](int count) { return count; });
+        ASSERT_FALSE(game);
+        EXPECT_EQ(game.error().text, expected);
+        const Status added = doubles::addWord(store, QStringLiteral("OWL"));
+        ASSERT_FALSE(added);
+        EXPECT_EQ(added.error().text, expected);
+        EXPECT_EQ(dir.read("stat.dat"), c.bytes);
+    }
+}
+
 TEST(CountFile, MissingFileFailsNamingItsFullPath)
 {
     WorkDir dir;
