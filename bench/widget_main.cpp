@@ -1,30 +1,17 @@
 // SPDX-FileCopyrightText: 2026 The Wordrop developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/layout.h"
+#include "support/quiet_qt_messages.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
-namespace {
-
-QtMessageHandler qtDefaultHandler = nullptr;
-
-// The offscreen platform says so each time a window is raised or sized; that is not news.
-void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (type == QtWarningMsg && text.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    qtDefaultHandler(type, context, text);
-}
-
-} // namespace
-
 // The screens are made as the program makes them: with its fonts and style, and without a
 // display unless another platform is asked for.
 int main(int argc, char** argv)
 {
-    qtDefaultHandler = qInstallMessageHandler(quietHandler);
+    support::quietOffscreenNotices();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

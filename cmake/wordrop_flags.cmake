@@ -11,4 +11,6 @@ if(WORDROP_SANITIZE OR WORDROP_FUZZ)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The warnings. They are errors where the cache entry CMAKE_COMPILE_WARNING_AS_ERROR asks for it
+# (CI's builds, through scripts/setup.sh), and only printed elsewhere.
 add_compile_options(-Wall -Wextra -Wpedantic)

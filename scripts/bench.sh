@@ -79,12 +79,13 @@ if [ ! -S "/tmp/.X11-unix/X${display#:}" ]; then
     done
 fi
 
-probes=(title bare label)
+probes=(title bare label texts)
 command_of() {
     case $1 in
     title) echo "$bench/wordrop-probe" ;;
     bare) echo "$bench/wordrop-probe-bare" ;;
     label) echo "$bench/wordrop-probe-bare --label" ;;
+    texts) echo "$bench/wordrop-probe-bare --texts" ;;
     esac
 }
 
@@ -174,6 +175,9 @@ for platform in "${platforms[@]}"; do
     target "peak memory, $(shown_as "$platform"): title / bare window" \
         "$(ratio "${peak_of[$platform.title]}" "${peak_of[$platform.bare]}")" 1.15
 done
+# What the program adds to a plain window that shows the same texts in the same fonts.
+target "start-up, xcb, from outside: title / same-texts window" \
+    "$(ratio "${frame_of[outside.title]}" "${frame_of[outside.texts]}")" 1.02
 target "startGame: 1,000,000 / 10 records" "$(ratio "$start1m" "$start10")" 1.2
 target "startGame: 10,000 / 10 records" "$(ratio "$start10k" "$start10")" 1.2
 target "add a word: 1,000,000 / 10 records" "$(ratio "$add1m" "$add10")" 1.2
@@ -181,4 +185,7 @@ for platform in "${platforms[@]}"; do
     echo "| (for reference) start-up, $(shown_as "$platform"): label / bare window | $(ratio "${frame_of[$platform.label]}" "${frame_of[$platform.bare]}") | | |"
     echo "| (for reference) start-up, $(shown_as "$platform"): title / label window | $(ratio "${frame_of[$platform.title]}" "${frame_of[$platform.label]}") | | |"
     echo "| (for reference) peak memory, $(shown_as "$platform"): title / label window | $(ratio "${peak_of[$platform.title]}" "${peak_of[$platform.label]}") | | |"
+    [ "$platform" = outside ] ||
+        echo "| (for reference) start-up, $(shown_as "$platform"): title / same-texts window | $(ratio "${frame_of[$platform.title]}" "${frame_of[$platform.texts]}") | | |"
+    echo "| (for reference) start-up, $(shown_as "$platform"): same-texts / bare window | $(ratio "${frame_of[$platform.texts]}" "${frame_of[$platform.bare]}") | | |"
 done

@@ -10,6 +10,9 @@
 # PRESET is default (build/, with the tests) unless named; play (build-play/) needs only the
 # packages that build and run the game. Any PACKAGE named is installed as well, for the script
 # that calls this one.
+#
+# WORDROP_WARNINGS_AS_ERRORS=ON makes every compiler warning an error (CI sets it); without it
+# a warning is only printed, so a newer compiler never stops a build on a user's machine.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -24,13 +27,16 @@ play_packages=(
 )
 
 # Test-only: the tests, the benchmarks, the package checks and the lint gate. Every build but
-# play installs these too.
+# play installs these too. The two dictionaries are what the data test checks the spelling of
+# each word list against.
 packages=(
     libgtest-dev libbenchmark-dev
     xvfb desktop-file-utils appstream dpkg-dev file
     clang-format clang-tidy
     reuse lintian man-db
     xdotool x11-utils libx11-dev
+    libatspi2.0-dev at-spi2-core dbus
+    wamerican-large wbritish-large
 )
 
 wanted=("${play_packages[@]}")
@@ -61,5 +67,5 @@ fi
 cd "$root"
 # Configured every time, so that a folder made by hand or by an older checkout is brought to the
 # preset's settings; with nothing changed this takes a second or two.
-cmake --preset "$preset" >/dev/null
+cmake --preset "$preset" -DCMAKE_COMPILE_WARNING_AS_ERROR:BOOL="${WORDROP_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
 cmake --build --preset "$preset"

@@ -7,6 +7,7 @@
 #include "shell/screen_registry.h"
 #include "store/word_store.h"
 #include "wiring.h"
+#include "wordrop_build.h"
 
 #include <QApplication>
 
@@ -15,11 +16,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("wordrop"));
     // Lets the desktop match the windows to the menu entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.wordrop.Wordrop"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(build::ApplicationId));
     // The program ends only through its own buttons (or a full-screen window being closed).
     QApplication::setQuitOnLastWindowClosed(false);
     layout::prepareApplication();
-    applyProgramIcon();
 
     MessageBoxDialogs dialogs;
     ScreenRegistry registry(dialogs, [](int status) { QCoreApplication::exit(status); });
@@ -30,5 +30,6 @@ int main(int argc, char** argv)
     registerScreens(registry, store, clock, random, SettingsFiles::standard());
 
     registry.show(ScreenId::Title);
+    applyProgramIconAfterFirstFrame(registry.screen(ScreenId::Title));
     return QApplication::exec();
 }

@@ -9,9 +9,9 @@ class RandomSource;
 class ScreenRegistry;
 class WordStore;
 
-// Gives the registry the program's four screens. The game draws its word from the store, seeded
-// by the clock through the random source; the add-word screen writes to the same store; the
-// password window reads the password from the given files. The registry must not outlive any of
-// them.
+// Gives the registry a factory for each of the program's screens. The game draws its word from the
+// store, seeded by the clock through the random source; the add-word screen writes to the same
+// store; the password window reads the password from the given files. The registry must not outlive
+// any of them.
 void registerScreens(ScreenRegistry& registry, WordStore& store, const Clock& clock,
     RandomSource& random, const SettingsFiles& passwordFiles);

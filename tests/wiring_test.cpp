@@ -38,6 +38,18 @@ TEST_F(WiringTest, EachScreenIdShowsItsOwnScreen)
         EXPECT_EQ(screen->kind(), c.kind);
         EXPECT_TRUE(t.registry.isShown(c.id));
     }
+
+    // Every screen the program has is wired, each to a window of its own.
+    QStringList names;
+    for (ScreenId id : AllScreenIds) {
+        SCOPED_TRACE(screenRow(id).name);
+        t.registry.show(id);
+        const Screen* screen = t.registry.screen(id);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->id(), id);
+        EXPECT_FALSE(names.contains(screen->objectName()));
+        names << screen->objectName();
+    }
     EXPECT_FALSE(t.exitStatus);
     EXPECT_TRUE(t.dialogs.texts.isEmpty());
 }

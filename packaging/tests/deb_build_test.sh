@@ -89,6 +89,12 @@ expected=(
     usr/share/doc/wordrop/copyright
     usr/share/doc/wordrop/changelog.Debian.gz
 )
+for spelling in en-GB en-US; do
+    expected+=("usr/share/games/wordrop/$spelling/stat.dat" "usr/share/games/wordrop/$spelling/words.txt")
+    for level in all easy medium hard; do
+        expected+=("usr/share/games/wordrop/lists/$level-$spelling.txt")
+    done
+done
 for size in "${icon_sizes[@]}"; do
     expected+=("usr/share/icons/hicolor/${size}x$size/apps/$id.png")
 done
@@ -104,9 +110,10 @@ for program in usr/games/wordrop usr/games/wordrop-set-password usr/libexec/word
 done
 [ "$(head -n 1 "$root/usr/games/wordrop")" = "#!/bin/sh" ] ||
     fail "usr/games/wordrop is not the launcher"
-for file in stat.dat words.txt; do
+for file in stat.dat words.txt en-GB/stat.dat en-GB/words.txt en-US/stat.dat en-US/words.txt \
+    lists/all-en-GB.txt lists/easy-en-US.txt; do
     cmp -s "$build_dir/data/$file" "$root/usr/share/games/wordrop/$file" ||
-        fail "usr/share/games/wordrop/$file is not the default list the build wrote"
+        fail "usr/share/games/wordrop/$file is not the list the build wrote"
 done
 grep -qx "Exec=/usr/games/wordrop" "$root/usr/share/applications/$id.desktop" ||
     fail "the menu entry does not start /usr/games/wordrop"

@@ -79,7 +79,9 @@ for entry in "${cases[@]}"; do
         fail "the second install changed the player's stat.dat"
 
     # The manifest names the files where they are once in place, without DESTDIR.
-    manifest=$build_dir/install_manifests/${root#/}/install_manifest.txt
+    manifest=$WORDROP_MANIFEST_DIR/${root#/}/install_manifest.txt
+    [ ! -e "$build_dir/install_manifests/${root#/}" ] ||
+        fail "a scratch install left its manifest in the build folder"
     if [ ! -f "$manifest" ]; then
         fail "no manifest of its own at $manifest"
     else

@@ -5,6 +5,9 @@
 # the failed cases, each reported with the name of its case ($case_name) as it fails.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# The lists of what a scratch install put where stay in the scratch folder, out of the build
+# folder that a player installs from.
+export WORDROP_MANIFEST_DIR=$scratch/install_manifests
 failures=0
 
 fail() {

@@ -6,6 +6,7 @@
 #include "shell/screen_registry.h"
 #include "store/word_store.h"
 #include "text/characters.h"
+#include "text/new_word.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -13,7 +14,29 @@
 #include <QScopeGuard>
 
 #include <climits>
-#include <optional>
+
+namespace {
+
+QString refusalText(const NewWordVerdict& verdict)
+{
+    switch (*verdict.refusal) {
+    case NewWordVerdict::Refusal::TooLong:
+        // The screen's own words, which name the limit.
+        static_assert(characters::MaxPerWord == 9);
+        return QStringLiteral("Please enter a word with less than 10 letters");
+    case NewWordVerdict::Refusal::Empty:
+        return QStringLiteral("Please enter a word");
+    case NewWordVerdict::Refusal::Invisible:
+        return QStringLiteral("Please enter a word without the invisible character %1")
+            .arg(verdict.character);
+    case NewWordVerdict::Refusal::Unstorable:
+        return QStringLiteral("Please enter a word without \"%1\": the word list cannot store it")
+            .arg(verdict.character);
+    }
+    return {};
+}
+
+} // namespace
 
 Create::Create(ScreenRegistry& registry, const WordStore& store)
     : Screen(registry, ScreenId::Editor, Kind::FullScreen)
@@ -29,30 +52,31 @@ Create::Create(ScreenRegistry& registry, const WordStore& store)
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(layout::rect(960, 240, 7092, 2292));
     frame->setFont(layout::sansSerif(8.25));
-    layout::setBackground(frame, QColor(0x00, 0x80, 0x00));
-    layout::setTextColour(frame, layout::windowText());
+    const QColor frameGreen(0x00, 0x80, 0x00);
+    layout::setBackground(frame, frameGreen);
+    layout::setTextColour(frame, layout::paletteText());
     // The widget style lays a shade over a frame's inside and draws its border faintly; the
     // sheet keeps the frame's own green throughout, with a thin border and the caption set in
     // from the left on the same green.
     frame->setStyleSheet(
-        QStringLiteral("QGroupBox#Frame1 { background-color: #008000; background-clip: margin; "
+        QStringLiteral("QGroupBox#Frame1 { background-color: %2; background-clip: margin; "
                        "border: 1px solid %1; margin-top: 7px; }"
                        "QGroupBox#Frame1::title { subcontrol-origin: margin; "
                        "subcontrol-position: top left; left: 8px; "
-                       "padding: 0 3px; color: %1; background-color: #008000; }")
-            .arg(layout::windowText().name()));
+                       "padding: 0 3px; color: %1; background-color: %2; }")
+            .arg(layout::paletteText().name(), frameGreen.name()));
 
     layout::addLabel(frame, QStringLiteral("Label2"),
         QStringLiteral("What word do you wish to add (nine letters or less):"),
-        layout::rect(480, 360, 6012, 372), layout::sansSerif(12), layout::windowText());
+        layout::rect(480, 360, 6012, 372), layout::sansSerif(12), layout::paletteText());
     m_addword
         = layout::addEntry(frame, QStringLiteral("addword"), layout::rect(3120, 840, 972, 372),
-            layout::sansSerif(8.25), QColor(0x00, 0xFF, 0x00), layout::windowText());
+            layout::sansSerif(8.25), QColor(0x00, 0xFF, 0x00), layout::paletteText());
     m_addword->setAccessibleName(QStringLiteral("What word do you wish to add"));
     auto* add = layout::addButton(frame, QStringLiteral("Command3"), QStringLiteral("Add Word"),
-        layout::rect(2760, 1440, 1692, 492), layout::sansSerif(8.25), layout::window());
+        layout::rect(2760, 1440, 1692, 492), layout::sansSerif(8.25), layout::paletteBase());
     auto* exit = layout::addButton(this, QStringLiteral("command2"), QStringLiteral("Exit"),
-        layout::rect(3840, 2880, 1452, 492), layout::sansSerif(8.25), layout::window());
+        layout::rect(3840, 2880, 1452, 492), layout::sansSerif(8.25), layout::paletteBase());
 
     connect(add, &QPushButton::clicked, this, &Create::Command3_Click);
     connect(exit, &QPushButton::clicked, this, &Create::command2_Click);
@@ -80,26 +104,13 @@ void Create::Command3_Click()
         return;
     }
 
-    const qsizetype length = characters::count(text);
-    if (length > characters::MaxPerWord) {
-        registry().message(QStringLiteral("Please enter a word with less than 10 letters"));
-        return;
-    }
-    if (length == 0) {
-        registry().message(QStringLiteral("Please enter a word"));
-        return;
-    }
-    // Refused before anything is asked or written, like the length: a word with a line break
-    // or another invisible character cannot be typed as a guess, the records hold
-    // Windows-1252 only, and a word is never stored with a character replaced.
-    if (const std::optional<characters::UnfitCharacter> unfit
-        = characters::firstUnfitCharacter(text)) {
-        registry().message(unfit->reason == characters::UnfitCharacter::Reason::Invisible
-                ? QStringLiteral("Please enter a word without the invisible character %1")
-                      .arg(unfit->shown)
-                : QStringLiteral(
-                    "Please enter a word without \"%1\": the word list cannot store it")
-                      .arg(unfit->shown));
+    // Judged only now, after the files are open, and refused before anything is asked or
+    // written: a word with a line break or another invisible character cannot be typed as a
+    // guess, the records hold Windows-1252 only, and a word is never stored with a character
+    // replaced.
+    const NewWordVerdict verdict = judgeNewWord(text);
+    if (verdict.refusal) {
+        registry().message(refusalText(verdict));
         return;
     }
 
@@ -122,7 +133,7 @@ void Create::Command3_Click()
         return;
     }
     const int next = n.value() + 1;
-    const QString word = characters::toUpperSimple(text);
+    const QString& word = verdict.word;
     if (const Status added = addition.value().append(next, word); !added) {
         registry().fail(added.error().text);
         return;

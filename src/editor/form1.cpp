@@ -27,15 +27,18 @@ Form1::Form1(ScreenRegistry& registry, EditorPassword password)
 
     layout::addLabel(this, QStringLiteral("Label1"), QStringLiteral("Enter the password:"),
         layout::rect(720, 720, 2892, 372), layout::sansSerif(13.5), QColor(0xFF, 0xFF, 0xFF));
+    const QColor entryBackground(0x00, 0x00, 0xFF);
+    const QColor entryText(0xFF, 0xFF, 0x00);
     m_text1 = layout::addEntry(this, QStringLiteral("Text1"), layout::rect(1320, 1440, 1572, 420),
-        layout::sansSerif(12), QColor(0x00, 0x00, 0xFF), QColor(0xFF, 0xFF, 0x00));
+        layout::sansSerif(12), entryBackground, entryText);
     // QLineEdit has no setter for the mask character; the style sheet sets it, and since a
     // sheet overrides the palette, the box's colours go into the same sheet.
     m_text1->setEchoMode(QLineEdit::Password);
     m_text1->setAccessibleName(QStringLiteral("Enter the password"));
-    m_text1->setStyleSheet(QStringLiteral("background-color: #0000FF; color: #FFFF00; "
+    m_text1->setStyleSheet(QStringLiteral("background-color: %1; color: %2; "
                                           "lineedit-password-character: 42; "
-                                          "lineedit-password-mask-delay: 0;"));
+                                          "lineedit-password-mask-delay: 0;")
+                               .arg(entryBackground.name(), entryText.name()));
     m_text1->installEventFilter(this);
     m_text1->setFocus();
 }

@@ -60,6 +60,8 @@ Result<GameState> startGame(const WordStore& store, const Clock& clock, RandomSo
 
     const qsizetype length = characters::count(drawn.value().word);
     if (length > LetterBoxes) {
+        // The message spells out the number of letter boxes.
+        static_assert(LetterBoxes == 9);
         return StoreError { QStringLiteral("Record %1 of the word list \"%2\" holds a word of %3 "
                                            "characters; the game can show at most nine.")
                                 .arg(drawn.value().index)
@@ -76,12 +78,13 @@ GuessOutcome judgeGuess(GameState& state, const QString& text)
     if (state.finished)
         return {};
 
+    // An empty box keeps its (empty) text; a refused digit is cleared away.
+    const effect::Message enterALetter { QStringLiteral("Please enter a letter") };
     if (text.isEmpty())
-        return { effect::Message { QStringLiteral("Please enter a letter") } };
+        return { enterALetter };
     // "0" is not refused: it is judged like any other single character.
     if (isRefusedDigit(text))
-        return { effect::Message { QStringLiteral("Please enter a letter") },
-            effect::ClearEntry {} };
+        return { enterALetter, effect::ClearEntry {} };
     if (characters::count(text) > 1) {
         return { effect::ClearEntry {},
             effect::Message { QStringLiteral("Please enter only a single letter") } };

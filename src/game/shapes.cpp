@@ -2,27 +2,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/shapes.h"
 
+#include "shell/accessible_role.h"
 #include "shell/layout.h"
 
-#include <QAccessibleWidget>
 #include <QPainter>
 
 #include <algorithm>
 
 namespace {
 
-// Screen readers see the figure's parts as pictures with names, shown or hidden like the rest.
-QAccessibleInterface* accessibleShape(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("LineShape") || className == QLatin1String("OvalShape"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
-    return nullptr;
-}
-
 void makeShape(QWidget* shape, const QString& name, const QString& spoken)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(accessibleShape), true);
-    Q_UNUSED(factoryInstalled);
+    // Screen readers see the figure's parts as pictures with names, shown or hidden like the
+    // rest.
+    static const bool rolesReported
+        = (reportAccessibleRole(QLatin1StringView("LineShape"), QAccessible::Graphic),
+            reportAccessibleRole(QLatin1StringView("OvalShape"), QAccessible::Graphic), true);
+    Q_UNUSED(rolesReported);
     shape->setObjectName(name);
     shape->setAccessibleName(spoken);
     shape->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -3,13 +3,16 @@
 #include "game/wordrop2.h"
 
 #include "game/shapes.h"
+#include "shell/accessible_role.h"
 #include "shell/layout.h"
 #include "shell/screen_registry.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -20,6 +23,53 @@ const QColor Red(0xFF, 0x00, 0x00);
 const QColor Yellow(0xFF, 0xFF, 0x00);
 
 template <typename... Widgets> void showAll(Widgets*... widgets) { (widgets->show(), ...); }
+
+template <typename E> bool holds(const GuessOutcome& outcome)
+{
+    return std::any_of(outcome.begin(), outcome.end(),
+        [](const Effect& effect) { return std::holds_alternative<E>(effect); });
+}
+
+QString counted(qsizetype count, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
+}
+
+// What an accepted guess did, in words, for a screen reader: the revealed letters and the
+// frames still empty show only as changed labels, and a figure part only appears. Empty for a
+// refused guess, whose message box speaks for itself.
+QString spokenOutcome(const GameState& state, const GuessOutcome& outcome)
+{
+    QString guess;
+    qsizetype places = 0;
+    bool missed = false;
+    for (const Effect& effect : outcome) {
+        if (const auto* reveal = std::get_if<effect::RevealLetter>(&effect)) {
+            guess = reveal->character;
+            ++places;
+        } else if (const auto* miss = std::get_if<effect::RecordMiss>(&effect)) {
+            guess = miss->character;
+            missed = true;
+        }
+    }
+    if (places == 0 && !missed)
+        return {};
+
+    const QString what = missed
+        ? guess + QStringLiteral(": a miss")
+        : guess + QStringLiteral(": in ") + counted(places, "place", "places");
+    if (holds<effect::ShowLoss>(outcome))
+        return what + QStringLiteral(", you lose. The word was ") + state.word + u'.';
+    if (holds<effect::ShowWin>(outcome))
+        return what + QStringLiteral(", you win. The word is ") + state.word + u'.';
+    if (missed)
+        return what + QStringLiteral(", ")
+            + counted(MissBoxes - state.misses, "try left", "tries left");
+    const qsizetype empty
+        = std::count_if(state.letters.begin(), state.letters.begin() + state.wordCharacters.size(),
+            [](const QString& letter) { return letter.isEmpty(); });
+    return what + QStringLiteral(", ") + counted(empty, "letter left", "letters left");
+}
 
 } // namespace
 
@@ -34,7 +84,7 @@ Wordrop2::Wordrop2(
     setWindowTitle(QStringLiteral("Wordrop"));
     layout::setBackground(this, QColor(0x00, 0xFF, 0xFF));
     setFont(layout::sansSerif(8.25));
-    const QColor text = layout::windowText();
+    const QColor text = layout::paletteText();
 
     auto line = [this](const char* name, const char* spoken, int x1, int y1, int x2, int y2,
                     const QColor& colour) {
@@ -84,9 +134,9 @@ Wordrop2::Wordrop2(
     m_end2 = layout::addLabel(this, QStringLiteral("end2"), QStringLiteral("Lose"),
         layout::rect(5400, 600, 3495, 1455), layout::serif(69), text);
     m_command1 = layout::addButton(this, QStringLiteral("Command1"), QStringLiteral("End"),
-        layout::rect(1200, 2640, 1452, 612), layout::sansSerif(8.25), layout::window());
+        layout::rect(1200, 2640, 1452, 612), layout::sansSerif(8.25), layout::paletteBase());
     m_command2 = layout::addButton(this, QStringLiteral("Command2"), QStringLiteral("Play Agian"),
-        layout::rect(6000, 2640, 1452, 612), layout::sansSerif(8.25), layout::window());
+        layout::rect(6000, 2640, 1452, 612), layout::sansSerif(8.25), layout::paletteBase());
 
     // The word, the entry and the misses.
     for (int i = 0; i < LetterBoxes; ++i) {
@@ -97,6 +147,8 @@ Wordrop2::Wordrop2(
         // frame's inner edge instead.
         m_label[i]->setIndent(0);
         m_label[i]->setMargin(0);
+        // Only the word's letters are read out; the load puts them back in the tree.
+        setInAccessibleTree(m_label[i], false);
     }
     m_label10 = layout::addLabel(this, QStringLiteral("Label10"),
         QStringLiteral("What letter do you want:"), layout::rect(2640, 5520, 2535, 255),
@@ -110,6 +162,8 @@ Wordrop2::Wordrop2(
         m_box[k] = layout::addLabel(this, QStringLiteral("box%1").arg(k), {},
             layout::rect(2400 + 360 * k, 6120, 255, 255), layout::sansSerif(8.25), text);
         m_box[k]->setAccessibleDescription(QStringLiteral("missed letter %1").arg(k + 1));
+        // Read out once it holds a miss.
+        setInAccessibleTree(m_box[k], false);
     }
 
     for (QWidget* hidden : std::initializer_list<QWidget*> { m_plat2, m_head, m_neck, m_larm,
@@ -148,6 +202,7 @@ void Wordrop2::load()
         m_label[i]->setAccessibleName(QStringLiteral("blank"));
         m_label[i]->setAccessibleDescription(
             QStringLiteral("letter %1 of %2").arg(i + 1).arg(length));
+        setInAccessibleTree(m_label[i], true);
     }
 }
 
@@ -157,11 +212,33 @@ void Wordrop2::quess_KeyPress()
     if (!m_quess->isVisible())
         return;
     const GuessOutcome outcome = judgeGuess(m_state, m_quess->text());
+    const QString spoken = spokenOutcome(m_state, outcome);
+    // The last guess hides the entry box and puts the focus on "Play Agian", which says how the
+    // game ended as it takes the focus.
+    const bool ends = holds<effect::ShowWin>(outcome) || holds<effect::ShowLoss>(outcome);
+    if (ends)
+        m_command2->setAccessibleDescription(spoken);
     for (const Effect& effect : outcome) {
         perform(effect);
         if (registry().ended())
             return;
     }
+    if (!ends && !spoken.isEmpty())
+        announce(m_quess, spoken);
+}
+
+// A screen reader speaks the focused control's description when it changes. The same guess
+// twice in a row has the same outcome, and is told again all the same: setting a description
+// to the text it already holds need not raise the event (Qt 6.4 raises it; Qt's own check of
+// the old text may skip it), so it is raised here.
+void Wordrop2::announce(QWidget* control, const QString& text)
+{
+    if (control->accessibleDescription() != text) {
+        control->setAccessibleDescription(text);
+        return;
+    }
+    QAccessibleEvent event(control, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void Wordrop2::perform(const Effect& effect)
@@ -180,9 +257,10 @@ void Wordrop2::perform(const Effect& effect)
             else if constexpr (std::is_same_v<E, effect::RevealLetter>) {
                 m_label[e.index]->setText(e.character);
                 m_label[e.index]->setAccessibleName(e.character);
-            } else if constexpr (std::is_same_v<E, effect::RecordMiss>)
+            } else if constexpr (std::is_same_v<E, effect::RecordMiss>) {
                 m_box[e.index]->setText(e.character);
-            else if constexpr (std::is_same_v<E, effect::ShowPart>)
+                setInAccessibleTree(m_box[e.index], true);
+            } else if constexpr (std::is_same_v<E, effect::ShowPart>)
                 part(e.part)->show();
             else if constexpr (std::is_same_v<E, effect::ShowLoss>)
                 showLoss();

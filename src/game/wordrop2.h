@@ -35,6 +35,7 @@ private:
     void Command2_Click();
 
     void perform(const Effect& effect);
+    void announce(QWidget* control, const QString& text);
     void showLoss();
     void showWin();
     void endGame();

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/settings_files.h"
 
+#include "wordrop_build.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -41,9 +43,10 @@ QStringList SettingsFiles::shippedFiles(const QString& executableDir)
 {
     if (executableDir.isEmpty())
         return {};
-    return { withConfName(executableDir),
-        withConfName(executableDir + QStringLiteral("/../share/games/wordrop")),
-        withConfName(executableDir + QStringLiteral("/../../share/games/wordrop")) };
+    QStringList files;
+    for (const char* way : build::ShippedDataFromProgram)
+        files << withConfName(executableDir + QLatin1Char('/') + QLatin1String(way));
+    return files;
 }
 
 QStringList SettingsFiles::all() const

@@ -45,9 +45,9 @@ QFont sansSerif(qreal points, bool bold)
 
 QFont serif(qreal points) { return font(QStringLiteral("Times New Roman"), points, true); }
 
-QColor windowText() { return QApplication::palette().color(QPalette::Text); }
+QColor paletteText() { return QApplication::palette().color(QPalette::Text); }
 
-QColor window() { return QApplication::palette().color(QPalette::Base); }
+QColor paletteBase() { return QApplication::palette().color(QPalette::Base); }
 
 void setBackground(QWidget* widget, const QColor& colour)
 {
@@ -69,13 +69,13 @@ void setButtonFace(QAbstractButton* button, const QColor& colour)
 {
     QPalette palette = button->palette();
     palette.setColor(QPalette::Button, colour);
-    palette.setColor(QPalette::ButtonText, windowText());
+    palette.setColor(QPalette::ButtonText, paletteText());
     button->setPalette(palette);
     // The widget style would shade the face in a gradient and tint it while the button holds
     // the focus; the sheet draws it flat in its own colour. The focus shows as a double
     // border instead, and a press as a sunken one.
     const QString face = colour.name();
-    const QString text = windowText().name();
+    const QString text = paletteText().name();
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; "
                                          "border: 1px solid %2; padding: 0; outline: none; }"
                                          "QPushButton:focus { border: 3px double %2; }"

@@ -55,9 +55,11 @@ QFont font(const QString& face, qreal points, bool bold = false, bool italic = f
 QFont sansSerif(qreal points, bool bold = true); // "MS Sans Serif"
 QFont serif(qreal points); // "Times New Roman", bold
 
-// The desktop's window-text and window colours.
-QColor windowText();
-QColor window();
+// The desktop's window-text and window colours: those of the text and the background inside
+// its windows (white under most themes), which are the palette's Text and Base roles; Qt's own
+// Window role is the grey of dialog faces.
+QColor paletteText();
+QColor paletteBase();
 
 void setBackground(QWidget* widget, const QColor& colour);
 void setTextColour(QWidget* widget, const QColor& colour);

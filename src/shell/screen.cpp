@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/screen.h"
 
-#include "shell/screen_accessibility.h"
+#include "shell/accessible_role.h"
 #include "shell/screen_registry.h"
 
 #include <QCloseEvent>
@@ -14,8 +14,9 @@ Screen::Screen(ScreenRegistry& registry, ScreenId id, Kind kind)
     , m_id(id)
     , m_kind(kind)
 {
-    installScreenAccessibility();
-    setAccessibleName(screenAccessibleName(id));
+    // Screen readers announce a screen as a window, by a name that tells it from the others.
+    reportAccessibleRole(QLatin1StringView("Screen"), QAccessible::Window);
+    setAccessibleName(QString::fromUtf8(screenRow(id).accessibleName));
 }
 
 bool Screen::event(QEvent* event)

@@ -2,14 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "shell/screen_id.h"
+
 #include <QWidget>
 
 class ScreenRegistry;
 
-enum class ScreenId { Title, Game, Password, Editor };
-
-// One of the program's four windows. It owns its controls and their handlers and reaches the
-// other screens only through the registry.
+// One of the program's windows, named by its ScreenId. It owns its controls and their handlers and
+// reaches the other screens only through the registry.
 class Screen : public QWidget {
     Q_OBJECT
 public:

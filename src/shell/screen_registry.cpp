@@ -17,9 +17,12 @@ ScreenRegistry::~ScreenRegistry()
         delete screen.data();
 }
 
-void ScreenRegistry::setFactory(ScreenId id, Factory factory)
+bool ScreenRegistry::setFactory(ScreenId id, Factory factory)
 {
+    if (!factory)
+        return false;
     m_factories[slot(id)] = std::move(factory);
+    return true;
 }
 
 void ScreenRegistry::show(ScreenId id)
@@ -29,9 +32,15 @@ void ScreenRegistry::show(ScreenId id)
     QPointer<Screen>& screen = m_screens[slot(id)];
     if (!screen) {
         const Factory& factory = m_factories[slot(id)];
-        if (!factory)
+        if (factory)
+            screen = factory(*this).release();
+        // Factories are called only here, so that no screen is made before its first showing;
+        // one that makes nothing is found out now.
+        if (!screen) {
+            fail(QStringLiteral("Wordrop cannot make its %1 screen.")
+                     .arg(QLatin1StringView(screenRow(id).name)));
             return;
-        screen = factory(*this).release();
+        }
         screen->load();
         // A load action that failed has reported it and ended the program.
         if (m_ended)

@@ -9,25 +9,12 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
-// Every screen there is, each at the index its id stands for: the registry keeps one slot per
-// entry, so this list is the only place the number of screens comes from.
-inline constexpr std::array AllScreenIds { ScreenId::Title, ScreenId::Game, ScreenId::Password,
-    ScreenId::Editor };
-static_assert(
-    [] {
-        for (std::size_t i = 0; i < AllScreenIds.size(); ++i) {
-            if (static_cast<std::size_t>(AllScreenIds[i]) != i)
-                return false;
-        }
-        return true;
-    }(),
-    "AllScreenIds must list every ScreenId once, in the order of their values");
-
-// Owns the four screens: creates each on its first show, keeps it while hidden, and discards
-// only when told to. Screens name each other by ScreenId, never hold each other.
+// Owns the screens: creates each on its first show, keeps it while hidden, and discards only
+// when told to. Screens name each other by ScreenId, never hold each other.
 class ScreenRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Screen>(ScreenRegistry&)>;
@@ -39,10 +26,12 @@ public:
     ScreenRegistry(const ScreenRegistry&) = delete;
     ScreenRegistry& operator=(const ScreenRegistry&) = delete;
 
-    void setFactory(ScreenId id, Factory factory);
+    // Refuses an empty function, keeping the factory the id had: false then.
+    bool setFactory(ScreenId id, Factory factory);
 
     // Loads the screen if needed (running its load action), shows it (bringing a minimised
-    // window back) and brings it to the front as the active window.
+    // window back) and brings it to the front as the active window. A screen that cannot be
+    // made (no factory, or one that returns nothing) is a failure naming the screen.
     void show(ScreenId id);
     void hide(ScreenId id);
     // Discards the screen and all its state; the next show loads it afresh.
@@ -64,7 +53,6 @@ public:
     bool isShown(ScreenId id) const;
 
 private:
-    static constexpr std::size_t ScreenCount = AllScreenIds.size();
     static std::size_t slot(ScreenId id) { return static_cast<std::size_t>(id); }
     QWidget* front() const;
 

@@ -33,15 +33,15 @@ Wordrop1::Wordrop1(ScreenRegistry& registry)
         layout::rect(3600, 4560, 1455, 375), layout::sansSerif(12), QColor(0x00, 0x80, 0x80));
     layout::addLabel(this, QStringLiteral("Label6"), QStringLiteral("Ada Lovell"),
         layout::rect(5040, 4560, 1935, 375), layout::font(QStringLiteral("Script"), 18, true, true),
-        layout::windowText());
+        layout::paletteText());
 
     m_start = layout::addButton(this, QStringLiteral("Command1"), QStringLiteral("START WORDROP"),
         layout::rect(3960, 5160, 2052, 492), layout::sansSerif(9.75, false),
         QColor(0xC0, 0xC0, 0xC0));
     m_edit = layout::addButton(this, QStringLiteral("edt"), QStringLiteral("Edit Words"),
-        layout::rect(3120, 6000, 1692, 492), layout::sansSerif(8.25), layout::window());
+        layout::rect(3120, 6000, 1692, 492), layout::sansSerif(8.25), layout::paletteBase());
     m_end = layout::addButton(this, QStringLiteral("ed"), QStringLiteral("END"),
-        layout::rect(5160, 6000, 1692, 492), layout::sansSerif(8.25), layout::window());
+        layout::rect(5160, 6000, 1692, 492), layout::sansSerif(8.25), layout::paletteBase());
     m_edit->hide();
     m_end->hide();
 

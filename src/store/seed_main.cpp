@@ -13,6 +13,7 @@
 #include "files/system_error.h"
 #include "store/word_store.h"
 #include "text/characters.h"
+#include "text/new_word.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,26 @@
 namespace {
 
 void fail(const QString& text) { std::fprintf(stderr, "wordrop-seed: %s\n", qUtf8Printable(text)); }
+
+// Follows "FILE:LINE: "WORD"".
+QString refusalText(const NewWordVerdict& verdict)
+{
+    switch (*verdict.refusal) {
+    case NewWordVerdict::Refusal::TooLong:
+        return QStringLiteral("has %1 characters; a word has at most %2")
+            .arg(verdict.length)
+            .arg(characters::MaxPerWord);
+    case NewWordVerdict::Refusal::Empty:
+        return QStringLiteral("is empty");
+    case NewWordVerdict::Refusal::Invisible:
+        return QStringLiteral("holds the invisible character %1, which a player cannot type")
+            .arg(verdict.character);
+    case NewWordVerdict::Refusal::Unstorable:
+        return QStringLiteral("holds \"%1\", which the word list cannot store")
+            .arg(verdict.character);
+    }
+    return {};
+}
 
 struct Word {
     int line;
@@ -55,33 +76,18 @@ std::optional<QList<Word>> readList(const QString& listPath)
         const QString trimmed = lines[i].trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
             continue;
-        // Counted, judged and upper-cased as the word editor does, so the two accept the same
-        // words and store them alike.
-        const qsizetype length = characters::count(trimmed);
-        if (length > characters::MaxPerWord) {
-            fail(QStringLiteral("%1:%2: \"%3\" has %4 characters; a word has at most %5")
-                     .arg(listPath)
-                     .arg(line)
-                     .arg(characters::forDisplay(trimmed))
-                     .arg(length)
-                     .arg(characters::MaxPerWord));
-            return std::nullopt;
-        }
-        // Checked here as well as by the store, so that a bad word stops the tool before it
-        // has written anything.
-        if (const std::optional<characters::UnfitCharacter> unfit
-            = characters::firstUnfitCharacter(trimmed)) {
-            const QString why = unfit->reason == characters::UnfitCharacter::Reason::Invisible
-                ? QStringLiteral("holds the invisible character %1, which a player cannot type")
-                : QStringLiteral("holds \"%1\", which the word list cannot store");
+        // Judged and upper-cased by the rule the word editor uses, so the two accept the same
+        // words and store them alike. Checked before the store is asked, so that a bad word
+        // stops the tool before it has written anything.
+        const NewWordVerdict verdict = judgeNewWord(trimmed);
+        if (verdict.refusal) {
             fail(QStringLiteral("%1:%2: \"%3\" %4")
                      .arg(listPath)
                      .arg(line)
-                     .arg(characters::forDisplay(trimmed), why.arg(unfit->shown)));
+                     .arg(characters::forDisplay(trimmed), refusalText(verdict)));
             return std::nullopt;
         }
-        const QString word = characters::toUpperSimple(trimmed);
-        words.append({ line, word });
+        words.append({ line, verdict.word });
     }
     if (words.isEmpty()) {
         fail(QStringLiteral("%1: the list holds no words").arg(listPath));

@@ -1,12 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Wordrop developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "lists/list_data.h"
+#include "lists/spelling.h"
 #include "store/word_store.h"
+#include "support/print_qstring.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QList>
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -17,8 +19,6 @@
 
 namespace {
 
-constexpr int MinLetters = 3;
-constexpr int MaxLetters = 9;
 constexpr int MinWords = 2000;
 // A game of any length from four letters up must have words enough to stay fresh; three-letter
 // words are left free.
@@ -31,59 +31,27 @@ struct ListedWord {
 };
 
 struct ListCheck {
-    QList<ListedWord> words; // in the order of the file, as the build stores them
+    QList<ListedWord> words; // one spelling's, in the order of the file, as the build stores them
     std::map<int, int> perLength; // letters -> words
     QStringList problems; // one per faulty line, naming it
 };
 
-// Reads the list as the seed tool does (blank lines and lines starting with '#' are skipped), and
-// holds every other line to the form the list is kept in: one upper-case word of 3 to 9 letters
-// A to Z, listed once, in alphabetical order within its group. A '#' line starts a new group.
-ListCheck checkList(const QByteArray& bytes)
+// Reads the word source as the build does, and holds every line to the form the source is kept
+// in: one upper-case word of 3 to 9 letters A to Z, or its British and American forms split by
+// "/", each form listed once in its spelling, in alphabetical order within its group. A '#' line
+// starts a new group.
+ListCheck checkList(const QByteArray& bytes, Spelling spelling = Spelling::American)
 {
-    static const QRegularExpression wordForm(QRegularExpression::anchoredPattern(
-        QStringLiteral("[A-Z]{%1,%2}").arg(MinLetters).arg(MaxLetters)));
+    const WordSource source = readWordSource(std::string_view(bytes.constData(), bytes.size()));
     ListCheck check;
-    std::map<QString, int> firstLine;
-    ListedWord previousInGroup { 0, QString() };
-
-    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const int line = int(i + 1);
-        const QString& text = lines[i];
-        const QString trimmed = text.trimmed();
-        if (trimmed.isEmpty())
+    for (const std::string& problem : source.problems)
+        check.problems.append(QString::fromStdString(problem));
+    for (const SourceEntry& entry : source.entries) {
+        const std::string& form = entry.in(spelling);
+        if (form.empty())
             continue;
-        if (trimmed.startsWith(QLatin1Char('#'))) {
-            previousInGroup = { 0, QString() };
-            continue;
-        }
-        if (!wordForm.match(text).hasMatch()) {
-            check.problems.append(QStringLiteral(
-                "line %1: \"%2\" is not one word of %3 to %4 upper-case letters A to Z")
-                                      .arg(line)
-                                      .arg(text)
-                                      .arg(MinLetters)
-                                      .arg(MaxLetters));
-            continue;
-        }
-        if (const auto seen = firstLine.find(text); seen != firstLine.end()) {
-            check.problems.append(QStringLiteral("line %1: \"%2\" is already listed on line %3")
-                                      .arg(line)
-                                      .arg(text)
-                                      .arg(seen->second));
-            continue;
-        }
-        if (previousInGroup.line != 0 && text < previousInGroup.text)
-            check.problems.append(QStringLiteral(
-                "line %1: \"%2\" is out of alphabetical order after \"%3\" on line %4")
-                                      .arg(line)
-                                      .arg(text, previousInGroup.text)
-                                      .arg(previousInGroup.line));
-        firstLine.emplace(text, line);
-        previousInGroup = { line, text };
-        check.words.append({ line, text });
-        ++check.perLength[int(text.size())];
+        check.words.append({ entry.line, QString::fromStdString(form) });
+        ++check.perLength[int(form.size())];
     }
     return check;
 }
@@ -183,6 +151,18 @@ TEST(WordListCheck, NamesTheLineOfEveryFaultyWord)
             "line 4: \"ORANGE\" is already listed on line 2" },
         { "a group out of order", "# Animals\nCAT\nBEAR\nDOG\n",
             "line 3: \"BEAR\" is out of alphabetical order after \"CAT\" on line 2" },
+        { "a pair with a lower-case form", "# Colours\nGREY/gray\n",
+            "line 2: \"GREY/gray\" is not a British and an American form of 3 to 9 upper-case "
+            "letters A to Z split by \"/\", with \"-\" for a word one of them lacks" },
+        { "a pair of no form", "# Colours\n-/-\n",
+            "line 2: \"-/-\" is not a British and an American form of 3 to 9 upper-case letters "
+            "A to Z split by \"/\", with \"-\" for a word one of them lacks" },
+        { "a pair of one form twice", "# Colours\nGREY/GREY\n",
+            "line 2: \"GREY/GREY\" gives the same form for both spellings" },
+        { "a form of a pair listed again", "# Colours\nGRAY\nGREY/GRAY\n",
+            "line 3: \"GRAY\" is already listed on line 2" },
+        { "a pair ordered by its British form", "# Transport\nTYRE/TIRE\nTRUCK\n",
+            "line 3: \"TRUCK\" is out of alphabetical order after \"TYRE\" on line 2" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,54 +212,69 @@ TEST(WordListCheck, RefusesAListTooSmallOrShortOfOneLength)
     }
 }
 
-TEST(DefaultWordList, IsWellFormedAndLargeEnough)
+TEST(DefaultWordList, IsWellFormedAndLargeEnoughInEachSpelling)
 {
     QFile file(QStringLiteral(WORDROP_WORD_LIST));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << WORDROP_WORD_LIST;
-    const ListCheck check = checkList(file.readAll());
+    const QByteArray bytes = file.readAll();
+    for (const Spelling spelling : Spellings) {
+        const std::string tag(spellingTag(spelling));
+        SCOPED_TRACE(tag);
+        const ListCheck check = checkList(bytes, spelling);
 
-    for (const QString& problem : check.problems)
-        ADD_FAILURE() << WORDROP_WORD_LIST << ", " << problem.toStdString();
-    for (const QString& problem : sizeProblems(check))
-        ADD_FAILURE() << WORDROP_WORD_LIST << ": " << problem.toStdString();
+        for (const QString& problem : check.problems)
+            ADD_FAILURE() << WORDROP_WORD_LIST << ", " << problem.toStdString();
+        for (const QString& problem : sizeProblems(check))
+            ADD_FAILURE() << WORDROP_WORD_LIST << " (" << tag << "): " << problem.toStdString();
 
-    std::cout << check.words.size() << " words";
-    for (const auto& [letters, words] : check.perLength)
-        std::cout << "; " << letters << " letters: " << words;
-    std::cout << std::endl;
+        std::cout << tag << ": " << check.words.size() << " words";
+        for (const auto& [letters, words] : check.perLength)
+            std::cout << "; " << letters << " letters: " << words;
+        std::cout << std::endl;
+    }
 }
 
-// The files an installation starts with hold the list, word for word and in its order.
+// The files an installation starts with hold the list of their spelling, word for word and in
+// its order; the build tree's own list is the American one.
 TEST(DefaultWordList, BuildWritesEveryWordInOrder)
 {
     QFile file(QStringLiteral(WORDROP_WORD_LIST));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << WORDROP_WORD_LIST;
-    const ListCheck check = checkList(file.readAll());
-    // The build stores a faulty word as well (upper-cased), so the records no longer line up.
-    ASSERT_TRUE(check.problems.isEmpty()) << "the list itself is faulty:\n"
-                                          << joined(check.problems);
-    ASSERT_FALSE(check.words.isEmpty());
+    const QByteArray bytes = file.readAll();
+    const std::pair<const char*, Spelling> folders[] = {
+        { "", Spelling::American },
+        { "/en-US", Spelling::American },
+        { "/en-GB", Spelling::British },
+    };
+    for (const auto& [folder, spelling] : folders) {
+        const QString dir = QStringLiteral(WORDROP_SEEDED_LIST_DIR) + QString::fromLatin1(folder);
+        SCOPED_TRACE(dir.toStdString());
+        const ListCheck check = checkList(bytes, spelling);
+        // The build stores a faulty word as well (upper-cased), so the records no longer line up.
+        ASSERT_TRUE(check.problems.isEmpty()) << "the list itself is faulty:\n"
+                                              << joined(check.problems);
+        ASSERT_FALSE(check.words.isEmpty());
 
-    const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(QStringLiteral(WORDROP_SEEDED_LIST_DIR)))
-        << WORDROP_SEEDED_LIST_DIR;
-    const WordStore store = WordStore::inWorkingDirectory();
+        const QString previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir));
+        const WordStore store = WordStore::inWorkingDirectory();
 
-    Result<CountFile> count = store.openCount();
-    ASSERT_TRUE(count) << count.error().text.toStdString();
-    const Result<int> n = count.value().readNumber();
-    count.value().close();
-    ASSERT_TRUE(n) << n.error().text.toStdString();
-    EXPECT_EQ(n.value(), check.words.size());
+        Result<CountFile> count = store.openCount();
+        ASSERT_TRUE(count) << count.error().text.toStdString();
+        const Result<int> n = count.value().readNumber();
+        count.value().close();
+        ASSERT_TRUE(n) << n.error().text.toStdString();
+        EXPECT_EQ(n.value(), check.words.size());
 
-    Result<WordsFile> words = store.openWords();
-    ASSERT_TRUE(words) << words.error().text.toStdString();
-    for (qsizetype i = 0; i < check.words.size(); ++i) {
-        const Result<QString> word = words.value().readWord(int(i + 1));
-        ASSERT_TRUE(word) << "record " << i + 1 << ": " << word.error().text.toStdString();
-        EXPECT_EQ(word.value(), check.words[i].text)
-            << "record " << i + 1 << ", from line " << check.words[i].line;
+        Result<WordsFile> words = store.openWords();
+        ASSERT_TRUE(words) << words.error().text.toStdString();
+        for (qsizetype i = 0; i < check.words.size(); ++i) {
+            const Result<QString> word = words.value().readWord(int(i + 1));
+            ASSERT_TRUE(word) << "record " << i + 1 << ": " << word.error().text.toStdString();
+            EXPECT_EQ(word.value(), check.words[i].text)
+                << "record " << i + 1 << ", from line " << check.words[i].line;
+        }
+        words.value().close();
+        QDir::setCurrent(previous);
     }
-    words.value().close();
-    QDir::setCurrent(previous);
 }

@@ -113,7 +113,7 @@ TEST_F(CreateTest, ScreenAndControlsStandAtTheirPlacesWithTheirLook)
     EXPECT_EQ(frame->geometry(), layout::rect(960, 240, 7092, 2292));
     EXPECT_EQ(frame->title(), QStringLiteral("Add a Word"));
     EXPECT_EQ(frame->palette().color(QPalette::Window), QColor(0x008000));
-    EXPECT_EQ(frame->palette().color(QPalette::WindowText), layout::windowText());
+    EXPECT_EQ(frame->palette().color(QPalette::WindowText), layout::paletteText());
 
     const struct {
         const char* name;
@@ -152,7 +152,7 @@ TEST_F(CreateTest, ScreenAndControlsStandAtTheirPlacesWithTheirLook)
     EXPECT_EQ(addword->palette().color(QPalette::Base), QColor(0x00FF00));
     EXPECT_EQ(
         screen->findChild<QLabel*>(QStringLiteral("Label2"))->palette().color(QPalette::WindowText),
-        layout::windowText());
+        layout::paletteText());
 }
 
 TEST_F(CreateTest, AddingDogToTwelveWords)

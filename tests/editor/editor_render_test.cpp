@@ -40,8 +40,8 @@ TEST_F(EditorRenderTest, TheButtonsAreFlatInTheWindowColourAndShowTheFocus)
         auto* button = screen->findChild<QPushButton*>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr);
         const ButtonLook look = lookOf(button);
-        EXPECT_EQ(look.face, layout::window());
-        EXPECT_EQ(look.focusedFace, layout::window());
+        EXPECT_EQ(look.face, layout::paletteBase());
+        EXPECT_EQ(look.focusedFace, layout::paletteBase());
         EXPECT_TRUE(look.focusShows);
     }
 }
@@ -74,7 +74,7 @@ TEST_F(EditorRenderTest, TheFrameIsGreenThroughoutWithItsCaptionInWindowText)
     for (int y = caption.top(); y <= caption.bottom(); ++y) {
         for (int x = caption.left(); x <= caption.right(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
-            if (pixel == layout::windowText())
+            if (pixel == layout::paletteText())
                 ++ink;
             else if (pixel == green)
                 continue;

@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <vector>
 
-// The program's four screens, wired as the program wires them, in a working directory of their
+// The program's screens, wired as the program wires them, in a working directory of their
 // own, with recorded message boxes and end of the program, and a draw that takes the records it
 // is told to (the last one unless told otherwise). The tests here drive the title and game
 // screens.

@@ -49,7 +49,7 @@ TEST_F(ScaledLinesTest, GallowsLinesAreOneLogicalPixelWide)
         ASSERT_NE(shape, nullptr);
         // The middle of the line, in the image's device pixels.
         const QPoint middle = (shape->from() + shape->to()) / 2 * 2;
-        EXPECT_EQ(thickness(image, middle, line.vertical, layout::windowText()), 2);
+        EXPECT_EQ(thickness(image, middle, line.vertical, layout::paletteText()), 2);
     }
 }
 

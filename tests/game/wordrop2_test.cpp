@@ -310,6 +310,94 @@ TEST_F(Wordrop2Test, AScreenReaderCanFollowAGame)
     EXPECT_EQ(spoken(control("Command1")), "End");
 }
 
+QString description(QWidget* widget)
+{
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+}
+
+// What the entry box says after each guess; a refused guess leaves it as it was, since its
+// message box speaks for itself.
+TEST_F(Wordrop2Test, EachAcceptedGuessIsToldInWordsOnTheEntryBox)
+{
+    const struct {
+        const char* guess;
+        const char* told;
+    } cases[] = {
+        { "e", "E: in 2 places, 2 letters left" },
+        { "e", "E: in 2 places, 2 letters left" },
+        { "5", "E: in 2 places, 2 letters left" },
+        { "xy", "E: in 2 places, 2 letters left" },
+        { "q", "Q: a miss, 9 tries left" },
+        { "0", "0: a miss, 8 tries left" },
+        { "?", "?: a miss, 7 tries left" },
+        { "t", "T: in 1 place, 1 letter left" },
+        { "q", "Q: a miss, 6 tries left" },
+        { "b", "B: a miss, 5 tries left" },
+        { "c", "C: a miss, 4 tries left" },
+        { "d", "D: a miss, 3 tries left" },
+        { "f", "F: a miss, 2 tries left" },
+        { "g", "G: a miss, 1 try left" },
+    };
+    start("TREE");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.guess);
+        guess(QString::fromUtf8(c.guess));
+        EXPECT_EQ(description(quess()), QString::fromUtf8(c.told));
+    }
+    EXPECT_TRUE(description(control("Command2")).isEmpty());
+}
+
+// The entry box is hidden by the last guess: the control that takes the focus then says how
+// the game ended.
+TEST_F(Wordrop2Test, TheEndOfAGameIsToldByPlayAgainAsItTakesTheFocus)
+{
+    start("GO");
+    guess("g");
+    guess("o");
+    ASSERT_EQ(game->focusWidget(), control("Command2"));
+    EXPECT_EQ(description(control("Command2")), "O: in 1 place, you win. The word is GO.");
+
+    t.registry.show(ScreenId::Title);
+    t.registry.unload(ScreenId::Game);
+    startAgain();
+    for (int miss = 0; miss < MissBoxes; ++miss)
+        guess("x");
+    ASSERT_EQ(t.dialogs.texts.back(), "The word was GO");
+    ASSERT_EQ(game->focusWidget(), control("Command2"));
+    EXPECT_EQ(description(control("Command2")), "X: a miss, you lose. The word was GO.");
+}
+
+// A screen reader reads the screen's controls one after the other: a letter box of no letter
+// and an empty miss box would only be read as empty labels.
+TEST_F(Wordrop2Test, OnlyTheWordsFramesAndTheMissesMadeAreInTheAccessibleTree)
+{
+    start("CAT");
+    QAccessibleInterface* screen = QAccessible::queryAccessibleInterface(game);
+    ASSERT_NE(screen, nullptr);
+    auto inTree = [&](const QString& name) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control(name));
+        for (int i = 0; i < screen->childCount(); ++i) {
+            if (screen->child(i) == accessible) {
+                EXPECT_EQ(screen->indexOfChild(accessible), i);
+                return true;
+            }
+        }
+        EXPECT_EQ(screen->indexOfChild(accessible), -1);
+        return false;
+    };
+    for (int i = 0; i < LetterBoxes; ++i)
+        EXPECT_EQ(inTree(QStringLiteral("Label%1").arg(i)), i < 3) << i;
+    for (int k = 0; k < MissBoxes; ++k)
+        EXPECT_FALSE(inTree(QStringLiteral("box%1").arg(k))) << k;
+    for (const char* name : { "quess", "Label10", "Label11", "head", "Command2" })
+        EXPECT_TRUE(inTree(QString::fromLatin1(name))) << name;
+
+    guess("q");
+    guess("z");
+    for (int k = 0; k < MissBoxes; ++k)
+        EXPECT_EQ(inTree(QStringLiteral("box%1").arg(k)), k < 2) << k;
+}
+
 TEST_F(Wordrop2Test, AWholeGameIsPlayedWithTheKeyboardAlone)
 {
     dir.writeList({ "GO" });
@@ -351,14 +439,14 @@ TEST_F(Wordrop2Test, ALostGameIsDrawnInTheFigureColours)
     EXPECT_EQ(colourAt(4867, 1267), QColor(0x00C000)) << "right eye";
     EXPECT_EQ(colourAt(4740, 1560), QColor(0xFF0000)) << "mouth";
     EXPECT_EQ(colourAt(4680, 2460), QColor(0x0000FF)) << "body";
-    EXPECT_EQ(colourAt(3720, 3000), layout::windowText()) << "post";
+    EXPECT_EQ(colourAt(3720, 3000), layout::paletteText()) << "post";
 
     // The trapdoor hangs down to 5040, 4680; the platform is gone.
     auto* plat2 = static_cast<LineShape*>(control("plat2"));
     const QPoint middle = (plat2->from() + plat2->to()) / 2;
     bool drawn = false;
     for (int dy = -1; dy <= 1; ++dy)
-        drawn = drawn || image.pixelColor(middle + QPoint(0, dy)) == layout::windowText();
+        drawn = drawn || image.pixelColor(middle + QPoint(0, dy)) == layout::paletteText();
     EXPECT_TRUE(drawn) << "trapdoor";
     EXPECT_EQ(colourAt(5200, 3720), cyan) << "platform";
 
@@ -422,7 +510,7 @@ TEST_F(Wordrop2Test, EveryLetterIsWholeInsideItsFrameFromItsFirstInnerColumn)
         {
             QPainter painter(&alone);
             painter.setFont(box->font());
-            painter.setPen(layout::windowText());
+            painter.setPen(layout::paletteText());
             painter.drawText(QRect(inside.left(), inside.top(), alone.width(), inside.height()),
                 Qt::AlignLeft | Qt::AlignTop, text);
         }
@@ -443,8 +531,8 @@ TEST_F(Wordrop2Test, TheButtonsAtTheEndAreFlatInTheWindowColourAndShowTheFocus)
     for (const char* name : { "Command1", "Command2" }) {
         SCOPED_TRACE(name);
         const ButtonLook look = lookOf(control<QPushButton>(name));
-        EXPECT_EQ(look.face, layout::window());
-        EXPECT_EQ(look.focusedFace, layout::window());
+        EXPECT_EQ(look.face, layout::paletteBase());
+        EXPECT_EQ(look.focusedFace, layout::paletteBase());
         EXPECT_TRUE(look.focusShows);
     }
 }

@@ -2,12 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scripted_dialogs.h"
 #include "shell/program_icon.h"
-#include "shell/screen_accessibility.h"
+#include "shell/screen.h"
 #include "shell/wordrop1.h"
+#include "wordrop_build.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +35,7 @@ TEST(ProgramIconTest, EveryWindowCarriesTheRenderingsOfTheIcon)
              static_cast<QWidget*>(&box) }) {
         SCOPED_TRACE(window->metaObject()->className());
         const QIcon icon = window->windowIcon();
-        for (int size : { 16, 32, 48, 64 }) {
+        for (int size : build::ProgramIconSizes) {
             SCOPED_TRACE(size);
             ASSERT_TRUE(icon.availableSizes().contains(QSize(size, size)));
             const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
@@ -44,6 +47,54 @@ TEST(ProgramIconTest, EveryWindowCarriesTheRenderingsOfTheIcon)
             EXPECT_GT(background, size * size / 4);
         }
     }
+}
+
+// Left to find the format itself, an image reader loads every image plugin to ask whether it
+// reads the file.
+TEST(ProgramIconTest, TheRenderingsAreReadByThePngReaderAlone)
+{
+    const QIcon icon = programIcon();
+    ASSERT_EQ(icon.availableSizes().size(), 4);
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray loaded = maps.readAll();
+    for (const char* plugin : { "libqjpeg", "libqgif", "libqico" })
+        EXPECT_FALSE(loaded.contains(plugin)) << plugin;
+}
+
+// Records whether the program had its icon when a control was first painted.
+class IconAtPaint final : public QObject {
+public:
+    bool painted = false;
+    bool hadIcon = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            hadIcon = !QApplication::windowIcon().availableSizes().isEmpty();
+        }
+        return false;
+    }
+};
+
+// The icon is no part of the time before the title's first frame: it comes with one call
+// posted once the title has painted, which the event loop runs after the frame is out. The
+// title's labels are painted in the same pass as the window, after it.
+TEST(ProgramIconTest, TheIconComesAfterTheTitlesFirstPaint)
+{
+    QApplication::setWindowIcon(QIcon());
+    TestRegistry t;
+    Wordrop1 title(t.registry);
+    IconAtPaint atPaint;
+    title.findChild<QWidget*>(QStringLiteral("Label3"))->installEventFilter(&atPaint);
+    applyProgramIconAfterFirstFrame(&title);
+    title.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atPaint.painted; }));
+    EXPECT_FALSE(atPaint.hadIcon);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::windowIcon().isNull(); }));
+    EXPECT_EQ(title.windowIcon().availableSizes().size(), 4);
 }
 
 TEST(ScreenAccessibilityTest, EachScreenIsAWindowWithANameOfItsOwn)
@@ -67,6 +118,20 @@ TEST(ScreenAccessibilityTest, EachScreenIsAWindowWithANameOfItsOwn)
         ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->role(), QAccessible::Window);
         EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(c.name));
+    }
+
+    // A screen added later is a window too, and named apart from every other.
+    QStringList names;
+    for (ScreenId id : AllScreenIds) {
+        SCOPED_TRACE(screenRow(id).name);
+        PlainScreen screen(t.registry, id, Screen::Kind::FullScreen);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&screen);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::Window);
+        const QString name = accessible->text(QAccessible::Name);
+        EXPECT_TRUE(name.startsWith(QStringLiteral("Wordrop "))) << name.toStdString();
+        EXPECT_FALSE(names.contains(name)) << name.toStdString();
+        names << name;
     }
 }
 

@@ -35,12 +35,11 @@ class ScreenRegistryTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (ScreenId id :
-            { ScreenId::Title, ScreenId::Game, ScreenId::Password, ScreenId::Editor }) {
+        for (ScreenId id : AllScreenIds) {
             const auto kind
                 = id == ScreenId::Password ? Screen::Kind::Bordered : Screen::Kind::FullScreen;
             t.registry.setFactory(id, [this, id, kind](ScreenRegistry& registry) {
-                return std::make_unique<ProbeScreen>(registry, id, kind, loads[int(id)]);
+                return std::make_unique<ProbeScreen>(registry, id, kind, loads[std::size_t(id)]);
             });
         }
     }
@@ -48,7 +47,7 @@ protected:
     ProbeScreen* probe(ScreenId id) { return static_cast<ProbeScreen*>(t.registry.screen(id)); }
 
     TestRegistry t;
-    int loads[4] = {};
+    std::array<int, ScreenCount> loads {};
 };
 
 TEST_F(ScreenRegistryTest, ShowLoadsOnceAndKeepsStateWhileHidden)
@@ -156,11 +155,64 @@ TEST_F(ScreenRegistryTest, ClosingAFullScreenWindowEndsTheProgramAndClosingTheSm
     EXPECT_EQ(t.exitStatus, 0);
 }
 
-TEST_F(ScreenRegistryTest, AScreenWithoutFactoryIsNotShown)
+// Every screen can be shown, and each is its own window, under its id.
+TEST_F(ScreenRegistryTest, EveryScreenOfTheTableIsMadeByItsFactory)
 {
-    ScreenRegistry bare(t.dialogs, [](int) {});
-    bare.show(ScreenId::Editor);
-    EXPECT_EQ(bare.screen(ScreenId::Editor), nullptr);
+    for (ScreenId id : AllScreenIds) {
+        SCOPED_TRACE(screenRow(id).name);
+        t.registry.show(id);
+        ASSERT_NE(probe(id), nullptr);
+        EXPECT_EQ(probe(id)->id(), id);
+        EXPECT_TRUE(t.registry.isShown(id));
+        EXPECT_EQ(loads[std::size_t(id)], 1);
+    }
+    EXPECT_TRUE(t.dialogs.texts.isEmpty());
+    EXPECT_FALSE(t.exitStatus.has_value());
+}
+
+// A screen the program cannot make is a failure that names it, not a click that does nothing.
+TEST(ScreenRegistryFactories, AScreenThatCannotBeMadeFailsNamingIt)
+{
+    const auto nothing = [](ScreenRegistry&) { return std::unique_ptr<Screen>(); };
+    for (ScreenId id : AllScreenIds) {
+        const struct {
+            const char* what;
+            ScreenRegistry::Factory factory; // empty: none is given
+        } cases[] = {
+            { "no factory", {} },
+            { "a factory that makes nothing", nothing },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(screenRow(id).name) + ", " + c.what);
+            TestRegistry t;
+            if (c.factory) {
+                ASSERT_TRUE(t.registry.setFactory(id, c.factory));
+            }
+            t.registry.show(id);
+            EXPECT_EQ(t.registry.screen(id), nullptr);
+            EXPECT_EQ(t.dialogs.texts,
+                QStringList { QStringLiteral("Wordrop cannot make its %1 screen.")
+                                  .arg(QLatin1StringView(screenRow(id).name)) });
+            EXPECT_EQ(t.exitStatus, 1);
+        }
+    }
+}
+
+TEST(ScreenRegistryFactories, AnEmptyFactoryIsRefusedAndTheOneBeforeItKept)
+{
+    TestRegistry t;
+    int loads = 0;
+    ASSERT_TRUE(t.registry.setFactory(ScreenId::Title, [&loads](ScreenRegistry& registry) {
+        return std::make_unique<ProbeScreen>(
+            registry, ScreenId::Title, Screen::Kind::FullScreen, loads);
+    }));
+    EXPECT_FALSE(t.registry.setFactory(ScreenId::Title, {}));
+    EXPECT_FALSE(t.registry.setFactory(ScreenId::Game, nullptr));
+
+    t.registry.show(ScreenId::Title);
+    EXPECT_EQ(loads, 1);
+    EXPECT_TRUE(t.registry.isShown(ScreenId::Title));
+    EXPECT_TRUE(t.dialogs.texts.isEmpty());
 }
 
 // The real box: answered by a timer that finds it once it is up.

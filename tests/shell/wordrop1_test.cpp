@@ -70,13 +70,13 @@ TEST_F(Wordrop1Test, EveryControlStandsAtItsPlaceWithItsTextFontAndColour)
         { "Label4", { 3600, 4560, 1455, 375 }, "Created by: ", "MS Sans Serif", 12, true, false,
             QColor(0x008080) },
         { "Label6", { 5040, 4560, 1935, 375 }, nullptr, "Script", 18, true, true,
-            layout::windowText() },
+            layout::paletteText() },
         { "Command1", { 3960, 5160, 2052, 492 }, "START WORDROP", "MS Sans Serif", 9.75, false,
             false, QColor(0xC0C0C0) },
         { "edt", { 3120, 6000, 1692, 492 }, "Edit Words", "MS Sans Serif", 8.25, true, false,
-            layout::window() },
+            layout::paletteBase() },
         { "ed", { 5160, 6000, 1692, 492 }, "END", "MS Sans Serif", 8.25, true, false,
-            layout::window() },
+            layout::paletteBase() },
     };
     for (const auto& c : controls) {
         SCOPED_TRACE(c.name);
@@ -123,8 +123,8 @@ TEST_F(Wordrop1Test, TheScreenIsYellowAndItsButtonsShowTheirFaces)
         QColor face;
     } buttons[] = {
         { "Command1", QColor(0xC0C0C0) },
-        { "edt", layout::window() },
-        { "ed", layout::window() },
+        { "edt", layout::paletteBase() },
+        { "ed", layout::paletteBase() },
     };
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.name);

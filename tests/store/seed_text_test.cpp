@@ -90,8 +90,9 @@ TEST(SeedText, RefusesTheCharactersTheEditorRefusesAndNamesThem)
         EXPECT_NE(run.exitCode, 0);
         EXPECT_TRUE(run.errors.contains(c.named)) << run.errors.toStdString();
         // An invisible character is named, never written raw into the message.
-        if (c.named.startsWith("U+"))
+        if (c.named.startsWith("U+")) {
             EXPECT_FALSE(run.errors.contains(c.line)) << run.errors.toStdString();
+        }
         EXPECT_FALSE(dir.exists("out/stat.dat"));
         EXPECT_FALSE(dir.exists("out/words.txt"));
     }

@@ -667,8 +667,9 @@ TEST(CountReplacement, KeepsTheOwnerGroupAndModeOfTheOldFile)
         dir.writeList({ "CAT" });
         const QByteArray count = encoded(dir.filePath("stat.dat"));
         ASSERT_EQ(::chmod(count.constData(), c.mode), 0);
-        if (c.owner)
+        if (c.owner) {
             ASSERT_EQ(::chown(count.constData(), *c.owner, *c.owner), 0);
+        }
         struct stat before { };
         ASSERT_EQ(::stat(count.constData(), &before), 0);
 

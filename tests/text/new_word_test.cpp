@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/print_qstring.h"
+#include "text/new_word.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using Refusal = NewWordVerdict::Refusal;
+
+TEST(NewWord, RefusesEachReasonInItsOrderAndStoresTheRestInUpperCase)
+{
+    const struct {
+        const char* what;
+        QString text;
+        std::optional<Refusal> refusal;
+        QString word; // accepted: as stored
+        qsizetype length;
+        QString character; // refused for a character: that character as reported
+    } cases[] = {
+        { "a word", QStringLiteral("dog"), {}, QStringLiteral("DOG"), 3, {} },
+        { "nine characters", QStringLiteral("abcdefghi"), {}, QStringLiteral("ABCDEFGHI"), 9, {} },
+        { "ten characters", QStringLiteral("abcdefghij"), Refusal::TooLong, {}, 10, {} },
+        // Characters, not UTF-16 units, are counted.
+        { "nine accented characters of two code points", QStringLiteral("a\u0301").repeated(9),
+            Refusal::Unstorable, {}, 9, QStringLiteral("a\u0301") },
+        { "empty", QString(), Refusal::Empty, {}, 0, {} },
+        { "a line break", QStringLiteral("ca\rt"), Refusal::Invisible, {}, 4,
+            QStringLiteral("U+000D") },
+        { "a zero-width space", QStringLiteral("c\u200Bat"), Refusal::Invisible, {}, 4,
+            QStringLiteral("U+200B") },
+        { "a letter the list has no byte for", QStringLiteral("łódź"), Refusal::Unstorable, {}, 4,
+            QStringLiteral("ł") },
+        // The length is judged before the characters, and emptiness before anything typed.
+        { "too long and invisible", QStringLiteral("\r").repeated(10), Refusal::TooLong, {}, 10,
+            {} },
+        // Blanks are not trimmed: they are characters of the word like any other.
+        { "blanks around and inside", QStringLiteral(" a b "), {}, QStringLiteral(" A B "), 5, {} },
+        { "only blanks", QStringLiteral("   "), {}, QStringLiteral("   "), 3, {} },
+        { "the digit 0 and punctuation", QStringLiteral("0-k.!"), {}, QStringLiteral("0-K.!"), 5,
+            {} },
+        // Upper case by the one-to-one mapping, keeping what the list can store.
+        { "a sharp s and a micro sign", QStringLiteral("ßµé"), {}, QStringLiteral("ßµÉ"), 3, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NewWordVerdict verdict = judgeNewWord(c.text);
+        EXPECT_EQ(verdict.refusal, c.refusal);
+        EXPECT_EQ(verdict.accepted(), !c.refusal);
+        EXPECT_EQ(verdict.word, c.word);
+        EXPECT_EQ(verdict.length, c.length);
+        EXPECT_EQ(verdict.character, c.character);
+    }
+}
+
+} // namespace
