@@ -161,8 +161,8 @@ public:
                     systemErrorText(errno));
             return {};
         }
-        // The new digits are never fewer than the old, and they end at CR: the file reads as
-        // the new count from the write on, even before it is cut.
+        // The new digits end at CR: from this write on the file reads as the new count,
+        // whatever old bytes follow, even before it is cut.
         if (const int error = writeAll(m_calls, m_count, m_bytes, 0))
             return countError(
                 m_path, QStringLiteral("could not be written"), systemErrorText(error));
