@@ -224,6 +224,10 @@ void runRows(const std::vector<Row>& rows)
     QStringList skipped;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
+        if ((row.runs == Runs::AsRoot || row.runs == Runs::AsRootOnReadOnlyMount) && !isRoot()) {
+            skipped << QStringLiteral("%1: needs root").arg(QLatin1String(row.what));
+            continue;
+        }
         ListFolder list;
         if (const QString reason = row.prepare(list); !reason.isEmpty()) {
             skipped << QStringLiteral("%1: %2").arg(QLatin1String(row.what), reason);
@@ -236,6 +240,8 @@ void runRows(const std::vector<Row>& rows)
             skipped << QStringLiteral("%1: %2").arg(QLatin1String(row.what), run.skipped);
             continue;
         }
+        // What the player could not list, this test must (where it is not root).
+        ::chmod(encoded(list.path({})).constData(), 0755);
         QStringList expected;
         for (const QString& line : row.expected)
             expected << QString(line).replace(QStringLiteral("%1"), list.path({}));
