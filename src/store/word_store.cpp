@@ -346,16 +346,8 @@ Result<QStringList> WordsFile::readRecords(int first, int last)
 
 Status WordsFile::writeWord(int n, const QString& text) { return writeRecords(n, { text }); }
 
-Status WordsFile::writeRecords(int first, const QStringList& words)
+Result<QByteArray> WordsFile::encodeRecords(const QStringList& words)
 {
-    if (const Status open = recordCanBeUsed(first); !open)
-        return open.error();
-    if (words.isEmpty())
-        return {};
-    if (qint64(first) + words.size() - 1 > INT_MAX)
-        return recordError(
-            first, m_shownPath, QStringLiteral("is past the last record a list can have"));
-
     QByteArray records;
     records.reserve(words.size() * RecordSize);
     for (const QString& text : words) {
@@ -377,7 +369,28 @@ Status WordsFile::writeRecords(int first, const QStringList& words)
         record.replace(2, bytes->size(), *bytes);
         records += record;
     }
+    return records;
+}
 
+Status WordsFile::writeRecords(int first, const QStringList& words)
+{
+    if (const Status open = recordCanBeUsed(first); !open)
+        return open.error();
+    if (qint64(first) + words.size() - 1 > INT_MAX)
+        return recordError(
+            first, m_shownPath, QStringLiteral("is past the last record a list can have"));
+    const Result<QByteArray> records = encodeRecords(words);
+    if (!records)
+        return records.error();
+    return writeEncoded(first, records.value());
+}
+
+Status WordsFile::writeEncoded(int first, const QByteArray& records)
+{
+    if (const Status open = recordCanBeUsed(first); !open)
+        return open.error();
+    if (records.isEmpty())
+        return {};
     const qint64 offset = qint64(RecordSize) * (first - 1);
     if (const int error = writeAll(*m_calls, m_file.get(), records, offset))
         return recordError(
@@ -450,10 +463,14 @@ Status Addition::appendAll(int first, const QStringList& words)
         return recordError(first, m_words.shownPath(),
             QStringLiteral("is not the record after the last of the list"));
 
+    // A word the list cannot store is refused before anything is made.
+    const Result<QByteArray> records = WordsFile::encodeRecords(words);
+    if (!records)
+        return records.error();
     const int last = int(qint64(*m_n) + words.size());
     // The records go to the disk before the count names them: a failure between the two leaves
     // the old list whole, with unread records after its end.
-    return change(last, [&] { return m_words.writeRecords(first, words); });
+    return change(last, [&] { return m_words.writeEncoded(first, records.value()); });
 }
 
 Status Addition::change(int newCount, const std::function<Status()>& writeRecords)

@@ -63,7 +63,11 @@ public:
 
 private:
     friend class WordStore;
+    friend class Addition;
     WordsFile(FileHandle file, QString shownPath, std::shared_ptr<const SystemCalls> calls);
+    // The records of the words, one after another; fails on the first the list cannot store.
+    static Result<QByteArray> encodeRecords(const QStringList& words);
+    Status writeEncoded(int first, const QByteArray& records);
     // The file is open and n names a record (records are numbered from 1).
     Status recordCanBeUsed(int n) const;
     FileHandle m_file;

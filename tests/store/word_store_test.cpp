@@ -739,6 +739,64 @@ TEST(WordStore, AnAdditionMakesEachOfItsCallsInOrder)
     EXPECT_FALSE(dir.exists(".stat.dat.wordrop-Ab12Cd"));
 }
 
+// Several words at once go the same way as one: the count made ready, the records in one write,
+// then the count. What cannot be stored, or does not follow the last record, is refused before
+// anything is made.
+TEST(WordStore, SeveralWordsAreAppendedInOneWriteOrRefusedBeforeAnythingIsMade)
+{
+    struct Case {
+        const char* what;
+        int first;
+        QStringList words;
+        QString failure; // %1: words.txt's full path; empty: appended
+    };
+    const Case cases[] = {
+        { "two words after the last", 4, { "OWL", "CAT" }, {} },
+        { "the second word with a character the list cannot store", 4,
+            { "OWL", QStringLiteral("\u0141AD") },
+            QStringLiteral(
+                "The word \"\u0141AD\" has a character that the word list cannot store.") },
+        { "a first record past the one after the last", 5, { "OWL" },
+            "Record 5 of the word list file \"%1\" is not the record after the last of the "
+            "list." },
+        { "no words", 4, {},
+            "Record 4 of the word list file \"%1\" is not the record after the "
+            "last of the list." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir dir;
+        dir.writeList({ "DOG", "APPLE", "EMU" });
+        const int folder = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(folder, 0);
+        const doubles::CallLog log({ { folder, QStringLiteral("folder") } });
+        WordStore store(FileHandle(folder), dir.path());
+        store.setSystemCalls(log.calls());
+
+        Result<Addition> addition = store.beginAddition();
+        ASSERT_TRUE(addition) << addition.error().text.toStdString();
+        ASSERT_TRUE(addition.value().count());
+        log.clear();
+        const Status appended = addition.value().appendAll(c.first, c.words);
+        if (c.failure.isEmpty()) {
+            ASSERT_TRUE(appended) << appended.error().text.toStdString();
+            EXPECT_EQ(log.lines().filter(QStringLiteral("words.txt")),
+                (QStringList { "pwrite words.txt 40@60", "fsync words.txt" }));
+            EXPECT_EQ(dir.read("stat.dat"), QByteArray("5\r\n"));
+            EXPECT_EQ(
+                dir.read("words.txt"), WorkDir::records({ "DOG", "APPLE", "EMU", "OWL", "CAT" }));
+        } else {
+            ASSERT_FALSE(appended);
+            EXPECT_EQ(appended.error().text, QString(c.failure).arg(dir.filePath("words.txt")));
+            EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
+            EXPECT_EQ(dir.read("stat.dat"), QByteArray("3\r\n"));
+            EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "DOG", "APPLE", "EMU" }));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList { "stat.dat", "words.txt" }));
+    }
+}
+
 // A game start changes nothing: it opens both files and reads them.
 TEST(WordStore, AGameStartOpensBothFilesAndChangesNothing)
 {
