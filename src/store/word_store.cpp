@@ -166,7 +166,6 @@ public:
         if (const int error = writeAll(m_calls, m_count, m_bytes, 0))
             return countError(
                 m_path, QStringLiteral("could not be written"), systemErrorText(error));
-        // From here on the file reads as the new count, whatever fails.
         if (m_calls.ftruncate(m_count, off_t(m_bytes.size())) != 0)
             return countError(m_path,
                 QStringLiteral(
@@ -177,6 +176,9 @@ public:
                 m_path, QStringLiteral("could not be written to the disk"), systemErrorText(errno));
         return {};
     }
+
+    // Whether the count went in as a new file (rather than rewritten in place).
+    bool replaced() const { return m_replacement.has_value(); }
 
 private:
     // In a folder with the sticky bit only the owner of the file or of the folder may rename
@@ -493,6 +495,16 @@ Status Addition::change(int newCount, const std::function<Status()>& writeRecord
     if (Status counted = count.commit(); !counted)
         return counted;
     m_n = newCount;
+    if (count.replaced()) {
+        // The handle held the old file, which is gone: a later change of this addition must
+        // rewrite the new one. The lock is still held, so it is this addition's own. Should it
+        // not open, this change stands and a later one finds the count file not open.
+        m_count.m_file.reset();
+        Result<FileHandle> again
+            = m_store->openRegular(WordStore::CountFileName, O_RDWR, &m_countStatus);
+        if (again)
+            m_count.m_file = std::move(again).value();
+    }
     return {};
 }
 

@@ -732,6 +732,8 @@ TEST(WordStore, AnAdditionMakesEachOfItsCallsInOrder)
             "fsync words.txt",
             "renameat folder " + temporary + " folder stat.dat",
             "fsync .",
+            // The new count file, for a later change of the same addition.
+            "openat folder stat.dat " + readWrite,
         }))
         << log.lines().join('\n').toStdString();
     EXPECT_EQ(dir.read("stat.dat"), QByteArray("4\r\n"));
@@ -795,6 +797,37 @@ TEST(WordStore, SeveralWordsAreAppendedInOneWriteOrRefusedBeforeAnythingIsMade)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
             (QStringList { "stat.dat", "words.txt" }));
     }
+}
+
+// One addition may change the list more than once: after the count was replaced, a later
+// change rewrites the new count file, never the old one that the rename took away.
+TEST(WordStore, ALaterChangeOfTheSameAdditionWritesTheNewCountFile)
+{
+    WorkDir dir;
+    dir.writeList({ "DOG", "APPLE", "EMU" });
+    bool noNewFile = false;
+    doubles::CallLog log;
+    log.fail = [&](const QString& line) {
+        return noNewFile && line.startsWith(QLatin1String("openat fd"))
+                && line.contains(".stat.dat")
+            ? EACCES
+            : 0;
+    };
+    WordStore store = WordStore::inWorkingDirectory();
+    store.setSystemCalls(log.calls());
+
+    Result<Addition> addition = store.beginAddition();
+    ASSERT_TRUE(addition) << addition.error().text.toStdString();
+    ASSERT_TRUE(addition.value().count());
+    ASSERT_TRUE(addition.value().append(4, QStringLiteral("OWL")));
+    // Now the folder takes no new file: the second count is rewritten in place.
+    noNewFile = true;
+    const Status second = addition.value().append(5, QStringLiteral("CAT"));
+    ASSERT_TRUE(second) << second.error().text.toStdString();
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("ftruncate stat.dat 3")))
+        << log.lines().join('\n').toStdString();
+    EXPECT_EQ(dir.read("stat.dat"), QByteArray("5\r\n"));
+    EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "DOG", "APPLE", "EMU", "OWL", "CAT" }));
 }
 
 // A game start changes nothing: it opens both files and reads them.
