@@ -18,6 +18,7 @@ std::shared_ptr<const SystemCalls> SystemCalls::real()
                 return ::pwrite(fd, bytes, size, offset);
             },
             [](int fd) { return ::fsync(fd); },
+            [](int fd, off_t length) { return ::ftruncate(fd, length); },
             [](int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); },
             [](int fd, mode_t mode) { return ::fchmod(fd, mode); },
             [](int fromFolder, const char* from, int toFolder, const char* to) {

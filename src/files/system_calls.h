@@ -15,6 +15,7 @@ struct SystemCalls {
     std::function<int(int folder, const char* name, int flags, mode_t mode)> openat;
     std::function<ssize_t(int fd, const void* bytes, size_t size, off_t offset)> pwrite;
     std::function<int(int fd)> fsync;
+    std::function<int(int fd, off_t length)> ftruncate;
     std::function<int(int fd, uid_t owner, gid_t group)> fchown;
     std::function<int(int fd, mode_t mode)> fchmod;
     std::function<int(int fromFolder, const char* from, int toFolder, const char* to)> renameat;
