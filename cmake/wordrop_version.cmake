@@ -1,20 +1,28 @@
 # SPDX-FileCopyrightText: 2026 The Wordrop developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# The one version of Wordrop, and the package version made from it and the history, so that a
-# package built from a later commit always upgrades one built from an earlier one:
+# The one version of Wordrop, and the package version made from it and the commit it is built
+# from, so that a package built from a later commit always upgrades one built from an earlier
+# one:
 #
 #   WORDROP_VERSION           the project's version, 2.0.0
-#   WORDROP_PACKAGE_VERSION   2.0.0+git<commits up to HEAD>.<short hash>, or 2.0.0 outside git
-#   WORDROP_RELEASE_EPOCH     the time of HEAD's commit in seconds, empty outside git
+#   WORDROP_PACKAGE_VERSION   2.0.0+git<commit time>.<short hash>; 2.0.0~unknown when the
+#                             commit cannot be known, which sorts below every such build
+#   WORDROP_RELEASE_EPOCH     the time of that commit in seconds, empty when unknown
+#   WORDROP_COMMIT            the commit's full hash, empty when unknown
 #
-# The configure step is re-run whenever HEAD moves, so the figures are never stale. The
-# version reaches the programs through the generated header wordrop_version.h (target
-# wordrop_version).
+# The commit comes from git in a checkout, and from cmake/wordrop_archive.cmake in a tree that
+# `git archive` wrote (a source package's tarball), so both give the same version. The commit
+# time, unlike a count of commits, is there in a tarball too; the hash is cut to 7 characters
+# here in both cases, as git's own short form varies in length. In a checkout the configure step
+# is re-run whenever HEAD moves, so the figures are never stale. The version reaches the
+# programs through the generated header wordrop_version.h (target wordrop_version).
 
 set(WORDROP_VERSION ${PROJECT_VERSION})
-set(WORDROP_PACKAGE_VERSION ${WORDROP_VERSION})
+set(WORDROP_PACKAGE_VERSION ${WORDROP_VERSION}~unknown)
 set(WORDROP_RELEASE_EPOCH "")
+set(WORDROP_COMMIT "")
+set(wordrop_version_source "")
 
 function(wordrop_git out)
     execute_process(COMMAND ${GIT_EXECUTABLE} -C ${CMAKE_SOURCE_DIR} ${ARGN}
@@ -28,23 +36,20 @@ function(wordrop_git out)
     endif()
 endfunction()
 
+# "<commit time> <full hash>", from git or from the tarball's file.
+set(wordrop_commit_line "")
+
 # .git is a folder in a clone and a file naming the real one in a worktree; git itself says
-# where HEAD and the branch it names are kept in either case.
+# where HEAD and the branch it names are kept in either case. Only the tree's own .git counts:
+# a tarball unpacked inside another repository is not a commit of that one.
 if(EXISTS ${CMAKE_SOURCE_DIR}/.git)
     find_package(Git QUIET)
     if(NOT GIT_FOUND)
-        message(WARNING "git not found: the package version is a plain ${WORDROP_VERSION}, "
-                        "which a later build cannot upgrade")
+        set(wordrop_version_source "git was not found")
     else()
-        wordrop_git(count rev-list --count HEAD)
-        wordrop_git(hash rev-parse --short=7 HEAD)
-        wordrop_git(epoch log -1 --format=%ct HEAD)
-        if(count STREQUAL "" OR hash STREQUAL "" OR epoch STREQUAL "")
-            message(WARNING "git could not read the history (${wordrop_git_error}): the package "
-                            "version is a plain ${WORDROP_VERSION}")
-        else()
-            set(WORDROP_PACKAGE_VERSION ${WORDROP_VERSION}+git${count}.${hash})
-            set(WORDROP_RELEASE_EPOCH ${epoch})
+        wordrop_git(wordrop_commit_line log -1 "--format=%ct %H" HEAD)
+        if(wordrop_commit_line STREQUAL "")
+            set(wordrop_version_source "git could not read the history (${wordrop_git_error})")
         endif()
 
         # HEAD names a branch whose ref is a file of its own or a line of packed-refs; a commit
@@ -62,6 +67,25 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/.git)
             endif()
         endforeach()
     endif()
+else()
+    include(${CMAKE_CURRENT_LIST_DIR}/wordrop_archive.cmake)
+    set(wordrop_commit_line "${WORDROP_ARCHIVE_COMMIT}")
+    if(NOT wordrop_commit_line MATCHES "^[0-9]+ [0-9a-f]+$")
+        set(wordrop_version_source "the tree has no history, and cmake/wordrop_archive.cmake "
+                                   "names no commit (it is filled in by git archive)")
+        set(wordrop_commit_line "")
+    endif()
+endif()
+
+if(wordrop_commit_line MATCHES "^([0-9]+) ([0-9a-f]+)$")
+    set(WORDROP_RELEASE_EPOCH ${CMAKE_MATCH_1})
+    set(WORDROP_COMMIT ${CMAKE_MATCH_2})
+    string(SUBSTRING ${WORDROP_COMMIT} 0 7 wordrop_short_hash)
+    set(WORDROP_PACKAGE_VERSION ${WORDROP_VERSION}+git${WORDROP_RELEASE_EPOCH}.${wordrop_short_hash})
+elseif(NOT wordrop_version_source STREQUAL "")
+    string(CONCAT wordrop_version_message ${wordrop_version_source})
+    message(WARNING "${wordrop_version_message}: the version is ${WORDROP_PACKAGE_VERSION}, "
+                    "which every build from a known commit upgrades")
 endif()
 message(STATUS "Wordrop ${WORDROP_VERSION}, package version ${WORDROP_PACKAGE_VERSION}")
 

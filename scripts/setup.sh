@@ -26,9 +26,10 @@ play_packages=(
     fonts-liberation2 fonts-dancingscript
 )
 
-# Test-only: the tests, the benchmarks, the package checks and the lint gate. Every build but
-# play installs these too. The two dictionaries are what the data test checks the spelling of
-# each word list against.
+# Test-only: the tests, the benchmarks, the package checks (the Debian package's build tools,
+# hardening-check from devscripts, autopkgtest and what the package's own tests run) and the
+# lint gate. Every build but play installs these too. The two dictionaries are what the data
+# test checks the spelling of each word list against.
 packages=(
     libgtest-dev libbenchmark-dev
     xvfb desktop-file-utils appstream dpkg-dev file
@@ -37,6 +38,7 @@ packages=(
     xdotool x11-utils libx11-dev
     libatspi2.0-dev at-spi2-core dbus
     wamerican-large wbritish-large
+    git debhelper devscripts autopkgtest appstream-util x11-apps xauth python3
 )
 
 wanted=("${play_packages[@]}")

@@ -2,17 +2,23 @@
 # SPDX-FileCopyrightText: 2026 The Wordrop developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Builds the Debian package with CPack, checks its version, maintainer and changelog, what it
-# depends on and exactly what it holds, and unpacks it into OUT_DIR/root for the tests that
-# start it and run lintian on it. A package without a maintainer is refused.
+# Makes the Debian packages of the source's HEAD with scripts/package.sh twice, from two clones
+# at different paths, one after the other and with another time zone, locale and umask, and
+# once more from the first build's .dsc unpacked with dpkg-source -x in a fresh folder: every
+# .deb, the debug symbols' included, must be byte-identical in all three. Then checks the
+# package's version (the same in its changelog, the commands' --version and the metadata),
+# maintainer, changelog, dependencies and that it holds exactly what the install rules install,
+# and unpacks it into
+# OUT_DIR/root for the tests that start it, check its hardening and run its autopkgtest.
+# A package without a maintainer is refused. Exits 77 (skipped) outside a git checkout.
 #
-#   deb_build_test.sh CPACK BUILD_DIR OUT_DIR VERSION [ICON_SIZE...]
+#   deb_build_test.sh SOURCE_DIR BUILD_DIR OUT_DIR CMAKE [ICON_SIZE...]
 set -euo pipefail
 
-cpack=$1
+source_dir=$1
 build_dir=$2
 out_dir=$3
-version=$4
+cmake=$4
 shift 4
 icon_sizes=("$@")
 # The test's own maintainer; a real one comes from whoever makes the package.
@@ -20,45 +26,114 @@ maintainer_name="Wordrop Test Packager"
 maintainer_email=packager@wordrop.test
 id=io.github.wordrop.Wordrop
 failures=0
+started=$SECONDS
 
 fail() {
     echo "FAIL: $*" >&2
     failures=$((failures + 1))
 }
 
+if ! git -C "$source_dir" rev-parse -q --verify HEAD >/dev/null 2>&1; then
+    echo "SKIP: $source_dir is not a git checkout, and the package is made from a commit"
+    exit 77
+fi
+commit=$(git -C "$source_dir" rev-parse HEAD)
+
 rm -rf "$out_dir"
 mkdir -p "$out_dir"
+package() { # CLONE [ARGUMENT...]
+    local clone=$1
+    shift
+    DEBFULLNAME=$maintainer_name DEBEMAIL=$maintainer_email "$clone/scripts/package.sh" "$@"
+}
+
+clone_at() { # DIR
+    git clone -q --no-checkout "$source_dir" "$1"
+    git -C "$1" checkout -q --detach "$commit"
+}
+
+one=$out_dir/one/clone
+two="$out_dir/two/a path of its own/clone"
+clone_at "$one"
+clone_at "$two"
 
 # Without DEBFULLNAME and DEBEMAIL (or with a localhost address) there is no package.
 for unset_case in "DEBFULLNAME= DEBEMAIL=" "DEBFULLNAME=Someone DEBEMAIL=" \
     "DEBFULLNAME= DEBEMAIL=someone@wordrop.test" "DEBFULLNAME=Someone DEBEMAIL=someone@localhost"; do
-    refused=$out_dir/refused
     # shellcheck disable=SC2086 # the case is a list of assignments
-    if env $unset_case "$cpack" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$refused" \
+    if env $unset_case "$one/scripts/package.sh" --no-lintian "$out_dir/refused" \
         >"$out_dir/refused.log" 2>&1; then
         fail "a package was made with $unset_case"
     elif ! grep -q "DEBFULLNAME\|DEBEMAIL" "$out_dir/refused.log"; then
         fail "the refusal with $unset_case does not say what to set: $(cat "$out_dir/refused.log")"
     fi
-    rm -rf "$refused"
+    [ ! -e "$out_dir/refused" ] || fail "the refusal with $unset_case left $out_dir/refused"
 done
 
-DEBFULLNAME=$maintainer_name DEBEMAIL=$maintainer_email "$cpack" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$out_dir" >"$out_dir/cpack.log" 2>&1 || {
-    cat "$out_dir/cpack.log" >&2
-    echo "FAIL: cpack could not build the package" >&2
+packages=$out_dir/packages
+package "$one" "$packages" >"$out_dir/package-one.log" 2>&1 || {
+    cat "$out_dir/package-one.log" >&2
+    echo "FAIL: scripts/package.sh could not make the package" >&2
     exit 1
 }
-debs=("$out_dir"/*.deb)
-if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-    echo "FAIL: cpack made ${#debs[@]} packages: ${debs[*]}" >&2
+cat "$out_dir/package-one.log"
+first=$((SECONDS - started))
+# The second build, a while later, elsewhere, in another zone and language, with another umask.
+(
+    umask 0002
+    TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 package "$two" --no-lintian "$out_dir/two/packages"
+) >"$out_dir/package-two.log" 2>&1 || {
+    cat "$out_dir/package-two.log" >&2
+    echo "FAIL: the second build from $two failed" >&2
     exit 1
-fi
-deb=${debs[0]}
-echo "package: $deb"
+}
 
+debs=("$packages"/*.deb)
+names=()
+for deb in "${debs[@]}"; do names+=("$(basename "$deb")"); done
+echo "packages: ${names[*]}"
+[ ${#debs[@]} -eq 2 ] || fail "expected the package and its debug symbols, not: ${names[*]}"
+dscs=("$packages"/*.dsc)
+[ ${#dscs[@]} -eq 1 ] && [ -f "${dscs[0]}" ] || { echo "FAIL: no single .dsc in $packages" >&2; exit 1; }
+
+# The .dsc builds again on its own, in a fresh folder.
+rebuild=$out_dir/rebuild
+mkdir -p "$rebuild"
+cp "$packages"/*.dsc "$packages"/*.orig.tar.xz "$packages"/*.debian.tar.xz "$rebuild/"
+(
+    cd "$rebuild"
+    dpkg-source -x "$(basename "${dscs[0]}")" source
+    cd source
+    DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-parallel=$(nproc)} dpkg-buildpackage -us -uc -b
+) >"$out_dir/rebuild.log" 2>&1 || {
+    tail -n 40 "$out_dir/rebuild.log" >&2
+    fail "the .dsc did not build again after dpkg-source -x"
+}
+
+for name in "${names[@]}"; do
+    for other in "$out_dir/two/packages/$name" "$rebuild/$name"; do
+        if [ ! -f "$other" ]; then
+            fail "$other was not made"
+        elif ! cmp -s "$packages/$name" "$other"; then
+            fail "$name differs in $other:"
+            diff <(dpkg-deb -c "$packages/$name") <(dpkg-deb -c "$other") >&2 || true
+            if command -v diffoscope >/dev/null; then
+                diffoscope "$packages/$name" "$other" >&2 || true
+            fi
+        fi
+    done
+done
+echo "reproducible: ${names[*]} byte-identical from $one, from $two and from the .dsc"
+
+deb=$(ls "$packages"/wordrop_*.deb)
+version=$(dpkg-deb -f "$deb" Version)
+upstream=${version%-1}
+echo "package: $deb"
 [ "$(dpkg-deb -f "$deb" Package)" = wordrop ] || fail "the package is not called wordrop"
-[ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] ||
-    fail "the package's version is $(dpkg-deb -f "$deb" Version), not $version-1"
+[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+\+git[0-9]+\.[0-9a-f]{7}-1$ ]] ||
+    fail "the package's version $version is not 2.0.0+git<commit time>.<hash>-1"
+[ "$upstream" = "$(sed -n 's/^project(Wordrop VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")+git$(git -C "$source_dir" log -1 --format=%ct HEAD).${commit:0:7}" ] ||
+    fail "the package's version $version is not made from the commit $commit"
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer_name <$maintainer_email>" ] ||
     fail "the maintainer is '$(dpkg-deb -f "$deb" Maintainer)'"
 
@@ -74,6 +149,23 @@ done
 root=$out_dir/root
 dpkg -x "$deb" "$root"
 
+# Exactly what the install rules install under /usr, and the two changelogs and the lintian
+# overrides that debhelper adds, so a program or a file that a rule installs reaches the
+# package with no change to debian/.
+staged=$out_dir/staged
+DESTDIR=$staged "$cmake" --install "$build_dir" --prefix /usr >"$out_dir/install.log" 2>&1 || {
+    cat "$out_dir/install.log" >&2
+    fail "cmake --install to a staging folder failed"
+}
+files_of() { (cd "$1" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort); }
+wanted=$( (files_of "$staged" && printf '%s\n' usr/share/doc/wordrop/changelog.gz \
+    usr/share/doc/wordrop/changelog.Debian.gz usr/share/lintian/overrides/wordrop) | LC_ALL=C sort)
+actual=$(files_of "$root")
+if [ "$actual" != "$wanted" ]; then
+    fail "the package holds other files than the install rules install:"
+    diff <(echo "$wanted") <(echo "$actual") >&2 || true
+fi
+# And at least these, which the rules could not lose unseen.
 expected=(
     usr/games/wordrop
     usr/games/wordrop-set-password
@@ -89,7 +181,6 @@ expected=(
     usr/share/man/man6/wordrop-set-password.6.gz
     usr/share/man/man6/wordrop-words.6.gz
     usr/share/doc/wordrop/copyright
-    usr/share/doc/wordrop/changelog.Debian.gz
 )
 for spelling in en-GB en-US; do
     expected+=("usr/share/games/wordrop/$spelling/stat.dat" "usr/share/games/wordrop/$spelling/words.txt")
@@ -100,19 +191,14 @@ done
 for size in "${icon_sizes[@]}"; do
     expected+=("usr/share/icons/hicolor/${size}x$size/apps/$id.png")
 done
-actual=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
-wanted=$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)
-if [ "$actual" != "$wanted" ]; then
-    fail "the package holds other files than it should:"
-    diff <(echo "$wanted") <(echo "$actual") >&2 || true
-fi
+for file in "${expected[@]}"; do
+    [ -f "$root/$file" ] || fail "the package lacks $file"
+done
 
 for program in usr/games/wordrop usr/games/wordrop-set-password usr/games/wordrop-words \
     usr/libexec/wordrop/wordrop; do
     [ -x "$root/$program" ] || fail "$program is not executable"
 done
-[ "$(env -i PATH=/usr/bin:/bin "$root/usr/games/wordrop" --version)" = "wordrop $version" ] ||
-    fail "usr/games/wordrop is not the launcher"
 for file in stat.dat words.txt en-GB/stat.dat en-GB/words.txt en-US/stat.dat en-US/words.txt \
     lists/all-en-GB.txt lists/easy-en-US.txt; do
     cmp -s "$build_dir/data/$file" "$root/usr/share/games/wordrop/$file" ||
@@ -120,16 +206,35 @@ for file in stat.dat words.txt en-GB/stat.dat en-GB/words.txt en-US/stat.dat en-
 done
 grep -qx "Exec=/usr/games/wordrop" "$root/usr/share/applications/$id.desktop" ||
     fail "the menu entry does not start /usr/games/wordrop"
+cmp -s "$source_dir/debian/copyright" "$root/usr/share/doc/wordrop/copyright" ||
+    fail "usr/share/doc/wordrop/copyright is not debian/copyright"
 
-# The changelog: this build first, under the package's version, then the first build.
-changelog=$(zcat "$root/usr/share/doc/wordrop/changelog.Debian.gz")
-[ "$(echo "$changelog" | head -n 1)" = "wordrop ($version-1) unstable; urgency=medium" ] ||
-    fail "the changelog begins '$(echo "$changelog" | head -n 1)'"
-[ "$(echo "$changelog" | grep -c '^wordrop (')" -ge 2 ] || fail "the changelog has one entry"
-echo "$changelog" | grep -q "^ -- $maintainer_name <$maintainer_email>  " ||
-    fail "the changelog is not signed by the maintainer"
+# One version: the package's, the commands' and the metadata's newest release.
+for command in wordrop wordrop-set-password wordrop-words; do
+    printed=$(env -i PATH=/usr/bin:/bin "$root/usr/games/$command" --version 2>&1) || true
+    [ "$printed" = "$command $upstream" ] || fail "$command --version says '$printed', not '$command $upstream'"
+done
+newest=$(grep -m 1 -o '<release version="[^"]*"' "$root/usr/share/metainfo/$id.metainfo.xml")
+[ "$newest" = "<release version=\"$upstream\"" ] || fail "the metadata's newest release is $newest"
+
+# The changelog: this build first, dated by its commit, then every release of NEWS.md, each
+# older than the one above it, all signed by the maintainer.
+changelog=$out_dir/changelog.Debian
+zcat "$root/usr/share/doc/wordrop/changelog.Debian.gz" >"$changelog"
+every_entry() { # FIELD
+    dpkg-parsechangelog -l "$changelog" --all --format rfc822 | sed -n "s/^$1: //p"
+}
+entries=$(every_entry Version | tr '\n' ' ')
+releases=$(sed -n 's/^## \([^ ]*\) (.*/\1-1/p' "$source_dir/NEWS.md" | tr '\n' ' ')
+[ "$entries" = "$version $releases" ] || fail "the changelog's entries are $entries, not $version $releases"
+[ "$(dpkg-parsechangelog -l "$changelog" -S Timestamp)" = "$(git -C "$source_dir" log -1 --format=%ct HEAD)" ] ||
+    fail "the newest changelog entry is not dated by the commit"
+times=$(every_entry Timestamp)
+[ "$times" = "$(echo "$times" | sort -r -n -u)" ] || fail "the changelog's dates do not strictly fall: $times"
+signers=$(every_entry Maintainer | sort -u)
+[ "$signers" = "$maintainer_name <$maintainer_email>" ] || fail "the changelog is signed by $signers"
 
 if [ "$failures" -gt 0 ]; then
     exit 1
 fi
-echo "package: built and unpacked into $root"
+echo "package: three builds in $((SECONDS - started)) s (the first, with lintian, in $first s); unpacked into $root"

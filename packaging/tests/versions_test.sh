@@ -2,9 +2,10 @@
 # SPDX-FileCopyrightText: 2026 The Wordrop developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# The one version everywhere it is shown: the commands' --version and the metadata's release.
+# The one version everywhere it is shown: the commands' --version and the metadata's newest
+# release, which is followed by every release of NEWS.md.
 #
-#   versions_test.sh VERSION LAUNCHER SET_PASSWORD METAINFO WORDS
+#   versions_test.sh VERSION LAUNCHER SET_PASSWORD METAINFO NEWS WORDS
 set -euo pipefail
 
 version=$1
@@ -18,12 +19,20 @@ fail() {
     fail "the launcher says '$("$2" --version)', not 'wordrop $version'"
 [ "$(env -i PATH=/usr/bin:/bin "$3" --version)" = "wordrop-set-password $version" ] ||
     fail "wordrop-set-password says '$("$3" --version)', not 'wordrop-set-password $version'"
-[ "$(env -i PATH=/usr/bin:/bin "$5" --version)" = "wordrop-words $version" ] ||
-    fail "wordrop-words says '$("$5" --version)', not 'wordrop-words $version'"
-grep -q "<release version=\"$version\" date=\"[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\"/>" "$4" ||
-    fail "the metadata's release is not $version: $(grep '<release ' "$4")"
-[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+(\+git[0-9]+\.[0-9a-f]+)?$ ]] ||
-    fail "'$version' is not of the form 2.0.0+git<count>.<hash>"
+[ "$(env -i PATH=/usr/bin:/bin "$6" --version)" = "wordrop-words $version" ] ||
+    fail "wordrop-words says '$("$6" --version)', not 'wordrop-words $version'"
+# The newest release is this build, with its date and time; every release has both.
+releases=$(grep '<release ' "$4")
+[[ $(head -n 1 <<<"$releases") == *"<release version=\"$version\" date="* ]] ||
+    fail "the metadata's newest release is not $version: $releases"
+while IFS= read -r release; do
+    [[ $release =~ date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\"\ timestamp=\"[0-9]+\" ]] ||
+        fail "a release without its date and time: $release"
+done <<<"$releases"
+[ "$(wc -l <<<"$releases")" -eq $(($(grep -c '^## ' "$5") + 1)) ] ||
+    fail "the metadata has $(wc -l <<<"$releases") releases, not this build and each of NEWS.md"
+[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+(\+git[0-9]+\.[0-9a-f]{7}|~unknown)$ ]] ||
+    fail "'$version' is not of the form 2.0.0+git<commit time>.<hash>"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "versions: $version everywhere"

@@ -140,6 +140,15 @@ EditorPassword::Lookup EditorPassword::lookup() const
                 + stillShut() };
         case SettingProblem::Kind::BadValue:
             return notAHash(problem->file);
+        case SettingProblem::Kind::Misread:
+            // Read past, the line would let a password from a later file open the editor.
+            return Problem { QStringLiteral("Line %1 of the editor password setting \"%2\" is not "
+                                            "read as the password: %3. It is written %4=\"...\" "
+                                            "in the [General] section; wordrop-set-password sets "
+                                            "it anew.")
+                                 .arg(QString::number(problem->line), file, problem->reason,
+                                     QLatin1String(settingKeys::EditorPassword.name))
+                + stillShut() };
         case SettingProblem::Kind::NotSet:
             break;
         }

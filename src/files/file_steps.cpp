@@ -147,9 +147,15 @@ std::optional<ReplaceFailure> Replacement::placeNew()
     return std::nullopt;
 }
 
+FileHandle openFolderContents(const SystemCalls& calls, int folder)
+{
+    return FileHandle(calls.openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+}
+
 std::optional<ReplaceFailure> syncFolder(const SystemCalls& calls, int folder)
 {
-    if (calls.fsync(folder) != 0)
+    const FileHandle contents = openFolderContents(calls, folder);
+    if (!contents.isOpen() || calls.fsync(contents.get()) != 0)
         return ReplaceFailure { ReplaceStep::FolderSync, errno };
     return std::nullopt;
 }

@@ -99,7 +99,13 @@ private:
     bool m_made = false; // the temporary is there, under its own name
 };
 
+// A handle on what the folder holds, for syncing or listing it: the folder opened anew for
+// reading, since a handle made with O_PATH (which needs no right to list the folder) takes
+// neither fsync nor a listing. -1 and errno where the folder may not be read (mode 0311).
+FileHandle openFolderContents(const SystemCalls& calls, int folder);
+
 // Pushes the folder out to the disk, so that the names renamed in it stay after a power cut.
+// Any handle on the folder will do, O_PATH too: the folder is opened for reading to sync it.
 std::optional<ReplaceFailure> syncFolder(const SystemCalls& calls, int folder);
 
 // Replaces the file of that name in the folder whole: a temporary of the pattern is made with

@@ -18,6 +18,7 @@ std::shared_ptr<const SystemCalls> SystemCalls::real()
                 return ::pwrite(fd, bytes, size, offset);
             },
             [](int fd) { return ::fsync(fd); },
+            [](int fd, off_t length) { return ::ftruncate(fd, length); },
             [](int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); },
             [](int fd, mode_t mode) { return ::fchmod(fd, mode); },
             [](int fromFolder, const char* from, int toFolder, const char* to) {
@@ -25,7 +26,6 @@ std::shared_ptr<const SystemCalls> SystemCalls::real()
             },
             [](int folder, const char* name, int flags) { return ::unlinkat(folder, name, flags); },
             [](int fd, int operation) { return ::flock(fd, operation); },
-            [](int fd, off_t length) { return ::ftruncate(fd, length); },
             [](int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
                 return ::renameat2(fromFolder, from, toFolder, to, flags);
             } });

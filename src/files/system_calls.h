@@ -15,12 +15,12 @@ struct SystemCalls {
     std::function<int(int folder, const char* name, int flags, mode_t mode)> openat;
     std::function<ssize_t(int fd, const void* bytes, size_t size, off_t offset)> pwrite;
     std::function<int(int fd)> fsync;
+    std::function<int(int fd, off_t length)> ftruncate;
     std::function<int(int fd, uid_t owner, gid_t group)> fchown;
     std::function<int(int fd, mode_t mode)> fchmod;
     std::function<int(int fromFolder, const char* from, int toFolder, const char* to)> renameat;
     std::function<int(int folder, const char* name, int flags)> unlinkat;
     std::function<int(int fd, int operation)> flock;
-    std::function<int(int fd, off_t length)> ftruncate;
     // renameat with flags: RENAME_NOREPLACE puts a file in place only where no other stands.
     std::function<int(
         int fromFolder, const char* from, int toFolder, const char* to, unsigned flags)>

@@ -28,24 +28,33 @@ struct SettingProblem {
         NoUserFolder, // the environment names no settings folder of the user's own
         Unreadable, // a file is there but cannot be read safely; reason says why
         BadValue, // a file holds the key, but not as a value its row allows
+        // a line of [General] names the key but is not read as it (the key in another case,
+        // no "=", under a section line that cannot be read); line and reason say which and why
+        Misread,
         NotSet, // no file holds the key, and the key has no default
     };
     Kind kind;
-    QString file; // the file that is Unreadable or holds the BadValue
-    QString reason; // for Unreadable, worded for the player ("it is a folder, not a file")
+    QString file; // the file that is Unreadable or holds the BadValue or the Misread line
+    // for Unreadable and Misread, worded for the player ("it is a folder, not a file")
+    QString reason;
     QStringList lookedIn; // for NotSet, every file looked in
+    int line = 0; // for Misread, counted from 1
 };
 
 using SettingLookup = std::variant<FoundSetting, SettingProblem>;
 
 // Reads the key from the files in their order, afresh each time: the first file that holds it
-// decides. A file that is there but cannot be read, or that holds the key in a form its row
-// does not allow, stops the search: going on to the next file could put an older value in
-// place of the one the user set. Files are read through one descriptor each, links followed
-// (settings kept in a dotfiles folder are links), regular files of at most 64 KiB only.
+// decides. A file that is there but cannot be read, that holds the key in a form its row
+// does not allow, or that has a line naming the key which is not read as it, stops the search:
+// going on to the next file could put an older value in place of the one the user set. The
+// grammar of a file is written down in docs/reliability.md. Files are read through one descriptor
+// each, links followed (settings kept in a dotfiles folder are links), regular files of at most 64
+// KiB only.
 SettingLookup lookUpSetting(const SettingsFiles& files, const SettingKey& key);
 
-// Puts the value into the [General] group of the file, keeping every other line of it. The
+// Puts the value into the [General] group of the file, keeping every other line of it; every
+// line there that names the key (in another case, say) goes, so a file the reader stops at is
+// mended. The
 // file is replaced by a new one readable by its owner only; where it is a link, the file the
 // link leads to is replaced and the link stays; missing folders on the way are made for the
 // owner only. Returns why it could not, or nothing on success.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <optional>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -62,6 +63,27 @@ StoreError fileError(
                                                         : wordsError(path, what, reason);
 }
 
+// A file the player may not write: its mode, an immutable or append-only flag, a read-only
+// mount.
+bool isWriteRefusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+StoreError cannotBeChanged(const char* name, const QString& path, int error)
+{
+    const bool count = qstrcmp(name, WordStore::CountFileName) == 0;
+    return { withReason(
+        QStringLiteral("The word list cannot be changed: its %1 \"%2\" may not "
+                       "be written")
+            .arg(count ? QStringLiteral("count file") : QStringLiteral("file"), path),
+        systemErrorText(error)) };
+}
+
+// The byte-order marks a text editor may put before the digits: UTF-8, UTF-16 either way.
+bool beginsWithByteOrderMark(QByteArrayView start)
+{
+    return start.startsWith("\xEF\xBB\xBF") || start.startsWith("\xFF\xFE")
+        || start.startsWith("\xFE\xFF");
+}
+
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -82,6 +104,107 @@ qint64 readAt(int fd, char* bytes, qint64 size, qint64 offset)
     }
     return total;
 }
+
+// How the new count reaches "stat.dat", settled before anything of the list is written, so
+// that whatever is written can be finished.
+//   Replace: a new file beside the old one, made, written and synced now, renamed over
+//            "stat.dat" at the end and the folder synced: a power cut leaves one count or the
+//            other, whole.
+//   InPlace: the old file rewritten where it is, for a folder that takes no new file, or in
+//            which the rename would be refused, or which cannot be synced: one write of a few
+//            bytes at offset 0, cut to their length, synced.
+class CountChange {
+public:
+    CountChange(const SystemCalls& calls, int folder, FileHandle contents, int count, QString path)
+        : m_calls(calls)
+        , m_folder(folder)
+        , m_contents(std::move(contents))
+        , m_count(count)
+        , m_path(std::move(path))
+    {
+    }
+
+    Status prepare(int n, const struct stat& old)
+    {
+        m_bytes = QByteArray::number(n) + "\r\n";
+        if (!m_contents.isOpen() || renameIsRefused(old))
+            return {};
+
+        // The very temporary that will be renamed: making it is what shows the folder takes it.
+        m_replacement.emplace(m_calls, m_folder, WordStore::CountFileName,
+            QByteArray(WordStore::CountTemporaryPattern));
+        if (const std::optional<ReplaceFailure> failure
+            = m_replacement->create(NewFileAccess::like(old))) {
+            m_replacement.reset();
+            if (failure->step == ReplaceStep::Create && isWriteRefusal(failure->error))
+                return {};
+            return countError(
+                m_path, QStringLiteral("could not be written"), systemErrorText(failure->error));
+        }
+        if (const std::optional<ReplaceFailure> failure = m_replacement->write(m_bytes)) {
+            m_replacement.reset();
+            return countError(m_path,
+                failure->step == ReplaceStep::Sync
+                    ? QStringLiteral("could not be written to the disk")
+                    : QStringLiteral("could not be written"),
+                systemErrorText(failure->error));
+        }
+        return {};
+    }
+
+    Status commit()
+    {
+        if (m_replacement) {
+            if (const std::optional<ReplaceFailure> failure = m_replacement->rename())
+                return countError(m_path, QStringLiteral("could not be replaced by the new count"),
+                    systemErrorText(failure->error));
+            // Without this a power cut could bring the old count back.
+            if (m_calls.fsync(m_contents.get()) != 0)
+                return countError(m_path,
+                    QStringLiteral("was replaced, but its folder could not be written to the disk"),
+                    systemErrorText(errno));
+            return {};
+        }
+        // The new digits end at CR: from this write on the file reads as the new count,
+        // whatever old bytes follow, even before it is cut.
+        if (const int error = writeAll(m_calls, m_count, m_bytes, 0))
+            return countError(
+                m_path, QStringLiteral("could not be written"), systemErrorText(error));
+        if (m_calls.ftruncate(m_count, off_t(m_bytes.size())) != 0)
+            return countError(m_path,
+                QStringLiteral(
+                    "was rewritten, but could not be cut to the length of the new count"),
+                systemErrorText(errno));
+        if (m_calls.fsync(m_count) != 0)
+            return countError(
+                m_path, QStringLiteral("could not be written to the disk"), systemErrorText(errno));
+        return {};
+    }
+
+    // Whether the count went in as a new file (rather than rewritten in place).
+    bool replaced() const { return m_replacement.has_value(); }
+
+private:
+    // In a folder with the sticky bit only the owner of the file or of the folder may rename
+    // over a name (root too, whom nothing stops).
+    bool renameIsRefused(const struct stat& old) const
+    {
+        struct stat folder { };
+        if (::fstat(m_folder, &folder) != 0)
+            return true;
+        const uid_t self = ::geteuid();
+        return (folder.st_mode & S_ISVTX) && self != 0 && old.st_uid != self
+            && folder.st_uid != self;
+    }
+
+    const SystemCalls& m_calls;
+    int m_folder;
+    FileHandle m_contents; // closed where the folder may not be read
+    int m_count; // the count file, open for writing
+    QString m_path;
+    QByteArray m_bytes;
+    std::optional<Replacement> m_replacement; // the Replace form, its temporary ready
+};
 
 } // namespace
 
@@ -117,6 +240,10 @@ Result<int> CountFile::readNumber()
     };
 
     qint64 got = next();
+    // Refused as any other text before the digits would be, but named: an editor shows the
+    // file as the bare count.
+    if (got == 1 && beginsWithByteOrderMark(QByteArrayView(block, blockSize)))
+        return countError(m_shownPath, QStringLiteral("begins with a byte-order mark"));
     while (got == 1 && isBlank(c))
         got = next();
 
@@ -224,38 +351,62 @@ Result<QStringList> WordsFile::readRecords(int first, int last)
     return words;
 }
 
-Status WordsFile::writeWord(int n, const QString& text)
+Status WordsFile::writeWord(int n, const QString& text) { return writeRecords(n, { text }); }
+
+Result<QByteArray> WordsFile::encodeRecords(const QStringList& words)
 {
-    if (const Status open = recordCanBeUsed(n); !open)
+    QByteArray records;
+    records.reserve(words.size() * RecordSize);
+    for (const QString& text : words) {
+        const std::optional<QByteArray> bytes = windows1252::encode(text);
+        if (!bytes)
+            return StoreError { QStringLiteral(
+                "The word \"%1\" has a character that the word list cannot store.")
+                                    .arg(text) };
+        if (bytes->size() > MaxWordBytes)
+            return StoreError { QStringLiteral(
+                "The word \"%1\" is too long for the word list: it takes "
+                "%2 bytes, and a record holds at most %3.")
+                                    .arg(text)
+                                    .arg(bytes->size())
+                                    .arg(MaxWordBytes) };
+        QByteArray record(RecordSize, '\0');
+        record[0] = char(bytes->size() & 0xff);
+        record[1] = char((bytes->size() >> 8) & 0xff);
+        record.replace(2, bytes->size(), *bytes);
+        records += record;
+    }
+    return records;
+}
+
+Status WordsFile::writeRecords(int first, const QStringList& words)
+{
+    if (const Status open = recordCanBeUsed(first); !open)
         return open.error();
-
-    const std::optional<QByteArray> bytes = windows1252::encode(text);
-    if (!bytes)
-        return StoreError { QStringLiteral(
-            "The word \"%1\" has a character that the word list cannot store.")
-                                .arg(text) };
-    if (bytes->size() > MaxWordBytes)
-        return StoreError { QStringLiteral(
-            "The word \"%1\" is too long for the word list: it takes "
-            "%2 bytes, and a record holds at most %3.")
-                                .arg(text)
-                                .arg(bytes->size())
-                                .arg(MaxWordBytes) };
-
-    QByteArray record(RecordSize, '\0');
-    record[0] = char(bytes->size() & 0xff);
-    record[1] = char((bytes->size() >> 8) & 0xff);
-    record.replace(2, bytes->size(), *bytes);
-
-    const qint64 offset = qint64(RecordSize) * (n - 1);
-    if (const int error = writeAll(*m_calls, m_file.get(), record, offset))
+    if (qint64(first) + words.size() - 1 > INT_MAX)
         return recordError(
-            n, m_shownPath, QStringLiteral("could not be written"), systemErrorText(error));
+            first, m_shownPath, QStringLiteral("is past the last record a list can have"));
+    const Result<QByteArray> records = encodeRecords(words);
+    if (!records)
+        return records.error();
+    return writeEncoded(first, records.value());
+}
 
-    // The record must be on the disk before "stat.dat" names it, or a crash could leave a count
-    // that points past the last record.
+Status WordsFile::writeEncoded(int first, const QByteArray& records)
+{
+    if (const Status open = recordCanBeUsed(first); !open)
+        return open.error();
+    if (records.isEmpty())
+        return {};
+    const qint64 offset = qint64(RecordSize) * (first - 1);
+    if (const int error = writeAll(*m_calls, m_file.get(), records, offset))
+        return recordError(
+            first, m_shownPath, QStringLiteral("could not be written"), systemErrorText(error));
+
+    // The records must be on the disk before "stat.dat" names them, or a crash could leave a
+    // count that points past the last record.
     if (m_calls->fsync(m_file.get()) != 0)
-        return recordError(n, m_shownPath, QStringLiteral("could not be written to the disk"),
+        return recordError(first, m_shownPath, QStringLiteral("could not be written to the disk"),
             systemErrorText(errno));
     return {};
 }
@@ -289,8 +440,9 @@ Addition::Addition(
 
 Result<int> Addition::count()
 {
+    // The count file stays open: it is the one rewritten in place where the folder allows no
+    // other way.
     Result<int> n = m_count.readNumber();
-    m_count.close();
     if (!n)
         return n;
 
@@ -308,22 +460,57 @@ Result<int> Addition::count()
     return n;
 }
 
-Status Addition::append(int n, const QString& word)
+Status Addition::append(int n, const QString& word) { return appendAll(n, { word }); }
+
+Status Addition::appendAll(int first, const QStringList& words)
 {
     if (!m_words.isOpen())
         return wordsError(m_words.shownPath(), QStringLiteral("is not open"));
-    if (!m_n || *m_n == INT_MAX || n != *m_n + 1)
-        return recordError(
-            n, m_words.shownPath(), QStringLiteral("is not the record after the last of the list"));
+    if (!m_n || words.isEmpty() || first != qint64(*m_n) + 1
+        || qint64(*m_n) + words.size() > INT_MAX)
+        return recordError(first, m_words.shownPath(),
+            QStringLiteral("is not the record after the last of the list"));
 
-    m_store->removeLeftovers(m_countStatus);
-    // The record goes to the disk before the count names it: a failure between the two leaves
-    // the old list whole, with an unread record after its end.
-    if (Status written = m_words.writeWord(n, word); !written)
+    // A word the list cannot store is refused before anything is made.
+    const Result<QByteArray> records = WordsFile::encodeRecords(words);
+    if (!records)
+        return records.error();
+    const int last = int(qint64(*m_n) + words.size());
+    // The records go to the disk before the count names them: a failure between the two leaves
+    // the old list whole, with unread records after its end.
+    return change(last, [&] { return m_words.writeEncoded(first, records.value()); });
+}
+
+Status Addition::change(int newCount, const std::function<Status()>& writeRecords)
+{
+    if (!m_count.m_file.isOpen())
+        return countError(m_count.shownPath(), QStringLiteral("is not open"));
+
+    // Where the folder may be entered but not read, nothing can sync it or list it: the count
+    // is rewritten in place and what an earlier addition left stays.
+    FileHandle contents = openFolderContents(*m_store->m_calls, m_store->m_folder.get());
+    if (contents.isOpen())
+        m_store->removeLeftovers(contents.get(), m_countStatus);
+
+    CountChange count(*m_store->m_calls, m_store->m_folder.get(), std::move(contents),
+        m_count.m_file.get(), m_count.shownPath());
+    if (Status ready = count.prepare(newCount, m_countStatus); !ready)
+        return ready;
+    if (Status written = writeRecords(); !written)
         return written;
-    if (Status counted = m_store->replaceCount(n, &m_countStatus); !counted)
+    if (Status counted = count.commit(); !counted)
         return counted;
-    m_n = n;
+    m_n = newCount;
+    if (count.replaced()) {
+        // The handle held the old file, which is gone: a later change of this addition must
+        // rewrite the new one. The lock is still held, so it is this addition's own. Should it
+        // not open, this change stands and a later one finds the count file not open.
+        m_count.m_file.reset();
+        Result<FileHandle> again
+            = m_store->openRegular(WordStore::CountFileName, O_RDWR, &m_countStatus);
+        if (again)
+            m_count.m_file = std::move(again).value();
+    }
     return {};
 }
 
@@ -335,7 +522,8 @@ void Addition::close()
 
 WordStore WordStore::inWorkingDirectory()
 {
-    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Only a name to open the files by: a folder at mode 0311 (entered, never listed) plays.
+    const int fd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     const int error = errno;
     // For messages only: a folder whose name is not UTF-8 shows with replacement characters.
     const QString shown = QDir::currentPath();
@@ -393,6 +581,13 @@ Result<FileHandle> WordStore::openRegular(
                                "in its folder"));
         case EISDIR:
             return fileError(name, path, QStringLiteral("is a folder, not a file"));
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            if ((flags & O_ACCMODE) != O_RDONLY)
+                return cannotBeChanged(name, path, error);
+            return fileError(
+                name, path, QStringLiteral("could not be opened"), systemErrorText(error));
         default:
             return fileError(
                 name, path, QStringLiteral("could not be opened"), systemErrorText(error));
@@ -433,6 +628,14 @@ Result<int> WordStore::readCount() const
 Result<WordsFile> WordStore::openWords() const
 {
     Result<FileHandle> file = openRegular(WordsFileName, O_RDWR | O_CREAT, nullptr);
+    if (!file)
+        return file.error();
+    return WordsFile(std::move(file).value(), shownPath(WordsFileName), m_calls);
+}
+
+Result<WordsFile> WordStore::openWordsToRead() const
+{
+    Result<FileHandle> file = openRegular(WordsFileName, O_RDONLY, nullptr);
     if (!file)
         return file.error();
     return WordsFile(std::move(file).value(), shownPath(WordsFileName), m_calls);
@@ -489,10 +692,10 @@ Status WordStore::replaceCount(int n, const struct stat* old) const
     return countError(path, QStringLiteral("could not be written"), reason);
 }
 
-void WordStore::removeLeftovers(const struct stat& count) const
+void WordStore::removeLeftovers(int contents, const struct stat& count) const
 {
-    // Another handle on the folder, since reading it moves the handle's position.
-    const int fd = m_calls->openat(m_folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    // A handle of its own to list with, so that the caller's stays for the folder's sync.
+    const int fd = ::fcntl(contents, F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
         return;
     DIR* dir = ::fdopendir(fd);
@@ -540,7 +743,7 @@ Result<GameWord> WordStore::readGameWord(
     const int index = draw(count.value());
     countFile.value().close();
 
-    Result<WordsFile> wordsFile = openWords();
+    Result<WordsFile> wordsFile = openWordsToRead();
     if (!wordsFile)
         return wordsFile.error();
     Result<QString> word = wordsFile.value().readWord(index);
@@ -561,8 +764,9 @@ Result<GameWord> WordStore::readGameWord(
 
 Result<Addition> WordStore::beginAddition() const
 {
-    // The count file first, so that a missing one fails before a words file is made.
-    Result<CountFile> early = openCount();
+    // The count file first, so that a missing one, or one the player may not write, fails
+    // before a words file is made.
+    Result<FileHandle> early = openRegular(CountFileName, O_RDWR, nullptr);
     if (!early)
         return early.error();
     Result<WordsFile> words = openWords();
@@ -590,9 +794,9 @@ Result<Addition> WordStore::beginAddition() const
     }
 
     // Opened again under the lock: another addition may have replaced "stat.dat" since.
-    early.value().close();
+    early.value().reset();
     struct stat status { };
-    Result<FileHandle> count = openRegular(CountFileName, O_RDONLY, &status);
+    Result<FileHandle> count = openRegular(CountFileName, O_RDWR, &status);
     if (!count)
         return count.error();
     return Addition(*this, CountFile(std::move(count).value(), shownPath(CountFileName)), status,

@@ -29,6 +29,7 @@ public:
 
 private:
     friend class WordStore;
+    friend class Addition;
     CountFile(FileHandle file, QString shownPath);
     FileHandle m_file;
     QString m_shownPath;
@@ -49,6 +50,9 @@ public:
     // Writes the whole record n (length, word, zero padding) and pushes it to the disk.
     // Refuses, writing nothing, a text that Windows-1252 cannot hold or that needs over 18 bytes.
     Status writeWord(int n, const QString& text);
+    // Writes the words as records first, first + 1, ... in one write, then pushes them to the
+    // disk. Refuses, writing nothing, if any of them cannot be stored.
+    Status writeRecords(int first, const QStringList& words);
     // Takes the list's lock without waiting for it: fails, marked busy, while another writer
     // holds it. Let go of when the file is closed.
     Status lockList();
@@ -59,7 +63,11 @@ public:
 
 private:
     friend class WordStore;
+    friend class Addition;
     WordsFile(FileHandle file, QString shownPath, std::shared_ptr<const SystemCalls> calls);
+    // The records of the words, one after another; fails on the first the list cannot store.
+    static Result<QByteArray> encodeRecords(const QStringList& words);
+    Status writeEncoded(int first, const QByteArray& records);
     // The file is open and n names a record (records are numbered from 1).
     Status recordCanBeUsed(int n) const;
     FileHandle m_file;
@@ -70,20 +78,30 @@ private:
 // One addition of a word to the list, from the click on "Add Word" to the end of that action.
 // It holds both files, and an exclusive lock on "words.txt" that keeps every other Wordrop from
 // adding to the same list until the addition is closed. The store must outlive it.
+//
+// Every change goes the same way: first the new count is made ready, in whichever form this
+// folder allows (a new "stat.dat" written beside the old one, to be renamed over it; or, where
+// the folder takes no new file or cannot be synced, the old one rewritten in place), and the
+// change is refused if neither can be done; only then are records written, and the count last.
 class Addition {
 public:
-    // The number of words in the list, read once the lock is held; closes the count file.
-    // Fails, as damage, when "words.txt" does not hold every record the count names.
+    // The number of words in the list, read once the lock is held. Fails, as damage, when
+    // "words.txt" does not hold every record the count names.
     Result<int> count();
     // Writes record n (which must be the one after the count's last), pushes it to the disk,
-    // then replaces "stat.dat" with the count n. On any failure the list stays the old one.
+    // then puts the count n in "stat.dat". On any failure the list stays the old one.
     Status append(int n, const QString& word);
+    // The same for several words at once, from record first (the one after the count's last).
+    Status appendAll(int first, const QStringList& words);
     // Lets go of both files and the lock.
     void close();
 
 private:
     friend class WordStore;
     Addition(const WordStore& store, CountFile count, struct stat countStatus, WordsFile words);
+    // The one write protocol: the new count made ready for newCount (or the change refused)
+    // before anything is written, then writeRecords, then the count put in place.
+    Status change(int newCount, const std::function<Status()>& writeRecords);
     const WordStore* m_store;
     CountFile m_count;
     struct stat m_countStatus;
@@ -110,9 +128,11 @@ public:
     static constexpr const char* CountTemporaryPattern = ".stat.dat.wordrop-XXXXXX";
     static constexpr const char* WordsTemporaryPattern = ".words.txt.wordrop-XXXXXX";
 
-    // The list in the process's working directory as it is now.
+    // The list in the process's working directory as it is now, held as a handle that only
+    // names the folder (O_PATH): a folder that may be entered but not listed still plays.
     static WordStore inWorkingDirectory();
-    // The list in an open folder; shownFolder is how messages name it.
+    // The list in an open folder; shownFolder is how messages name it. The handle may be one
+    // made with O_PATH.
     WordStore(FileHandle folder, QString shownFolder, QString folderFailure = {});
 
     // How messages name one of the files: the full path of the folder and the name.
@@ -127,13 +147,18 @@ public:
     Status writeCount(int n) const;
     // Opens "words.txt" for reading and writing, creating an empty file when there is none.
     Result<WordsFile> openWords() const;
+    // Opens "words.txt" for reading only; creates nothing.
+    Result<WordsFile> openWordsToRead() const;
 
     // What starting a game reads: the count, then, with the count file still open, the record
     // that draw(count) names; then that record of the words file. Fails on an empty list.
+    // Both files are only read, so a list the player may not change still plays.
     Result<GameWord> readGameWord(const std::function<int(int count)>& draw) const;
 
-    // Opens both files for an addition and takes the list's lock. When another Wordrop holds
-    // it, fails with an error marked busy and opens nothing.
+    // Opens both files for an addition, for reading and writing, and takes the list's lock.
+    // When another Wordrop holds it, fails with an error marked busy and opens nothing. A file
+    // the player may not write is refused, as a list that cannot be changed, before anything
+    // is made.
     Result<Addition> beginAddition() const;
 
     // The system calls every change of the list goes through: the real ones unless a test
@@ -155,7 +180,8 @@ private:
     Status replaceCount(int n, const struct stat* old) const;
     Result<GameWord> readGameWord(
         const std::function<int(int count)>& draw, bool mayReadAgain) const;
-    void removeLeftovers(const struct stat& count) const;
+    // Clears what a killed replacement of the count left, listing the folder through contents.
+    void removeLeftovers(int contents, const struct stat& count) const;
 
     FileHandle m_folder;
     QString m_shownFolder;

@@ -50,7 +50,8 @@ int main(int argc, char** argv)
 
     const wordsCommand::Outcome outcome = wordsCommand::run(call);
     const bool written = writeAll(stdout, outcome.out);
-    writeAll(stderr, outcome.err);
+    // Messages are text, one line each.
+    std::fprintf(stderr, "%s", outcome.err.constData());
     // A listing cut short (a full disk, a closed pipe) is not a listing done.
     if (!written && outcome.status == wordsCommand::Done) {
         std::fputs("wordrop-words: the output could not be written\n", stderr);

@@ -161,6 +161,48 @@ TEST(EditorPassword, UnusableSettingKeepsTheEditorShutAndSaysWhere)
     }
 }
 
+// A line of the user's file that names the password in a form the reader does not take keeps
+// the editor shut, saying where and how it is written: read past, it would let the shipped
+// password in and keep the user's own out.
+TEST(EditorPassword, LineNamingThePasswordThatIsNotReadKeepsTheEditorShut)
+{
+    const QByteArray hash = knownHash();
+    const struct {
+        const char* name;
+        QByteArray userFile;
+        QString says; // after the file's name
+    } cases[] = {
+        { "the key in another case", "[General]\neditorpassword=\"" + hash + "\"\n",
+            QStringLiteral("Line 2 of the editor password setting \"%1\" is not read as the "
+                           "password: its key is written \"editorpassword\".") },
+        { "the key without \"=\"", "; mine\r\rEditorPassword \"" + hash + "\"\r",
+            QStringLiteral("Line 3 of the editor password setting \"%1\" is not read as the "
+                           "password: the key is not followed by \"=\".") },
+        { "the key under a section line without its ]",
+            "[General\nEditorPassword=\"" + hash + "\"\n",
+            QStringLiteral("Line 2 of the editor password setting \"%1\" is not read as the "
+                           "password: it is under line 1, which is not a section line Wordrop "
+                           "can read.") },
+    };
+    const QString rest = QStringLiteral(" It is written EditorPassword=\"...\" in the [General] "
+                                        "section; wordrop-set-password sets it anew. The word "
+                                        "editor stays shut.");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkDir dir;
+        const SettingsFiles locations = locationsUnder(dir.path());
+        writeFile(locations.user, c.userFile);
+        writeSetting(locations.shipped.front(), hash);
+
+        CountingVerifier counting;
+        const EditorPassword password(locations, counting.verifier());
+        const EditorPassword::Check check = password.check(QStringLiteral("3-141"));
+        EXPECT_EQ(check.verdict, Verdict::Unavailable);
+        EXPECT_EQ(check.problem, c.says.arg(locations.user) + rest);
+        EXPECT_EQ(counting.calls, 0);
+    }
+}
+
 // A settings path is named in a message with every character that would act on the text (a
 // line break, a direction override) shown by its code point.
 TEST(EditorPassword, PathsInMessagesShowTheirControlCharactersByCodePoint)
@@ -231,6 +273,19 @@ TEST(EditorPassword, ReadsTheSettingInEveryFormTheFileTakes)
         { "in a second general section",
             "[General]\nA=1\n[Other]\nB=2\n[General]\nEditorPassword=" + quoted, true },
         { "exactly 64 KiB", fullSize, true },
+        { "a comment after the section line", "[General] ; mine\nEditorPassword=" + quoted + "\n",
+            true },
+        { "old Mac line ends (CR only)", "; mine\r[General]\rEditorPassword=" + quoted + "\r",
+            true },
+        { "a byte-order mark before a first key line",
+            "\xEF\xBB\xBF"
+            "EditorPassword="
+                + quoted,
+            true },
+        { "a byte-order mark before [General]",
+            "\xEF\xBB\xBF[General]\nEditorPassword=" + quoted + "\n", true },
+        { "a byte-order mark before another section",
+            "\xEF\xBB\xBF[Other]\nEditorPassword=" + quoted + "\n", false },
         { "only in another section", "[Other]\nEditorPassword=" + quoted + "\n", false },
         { "commented out", "[General]\n;EditorPassword=" + quoted + "\n", false },
     };

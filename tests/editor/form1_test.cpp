@@ -243,6 +243,11 @@ const UnusableSetting UnusableSettings[] = {
             writeFile(file, settingWith(knownHashCosting("2097152", "2")));
             return file;
         } },
+    { "KeyInAnotherCase",
+        [](const WorkDir&, const QString& file) {
+            writeFile(file, "[General]\neditorpassword=\"" + knownHash() + "\"\n");
+            return file;
+        } },
     { "DanglingLink",
         [](const WorkDir&, const QString& file) {
             EXPECT_TRUE(QFile::link(QStringLiteral("nowhere.conf"), file));

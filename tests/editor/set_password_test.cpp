@@ -172,6 +172,38 @@ TEST_F(SetPasswordTest, ReplacesTheUsersPasswordAndKeepsTheirOtherSettings)
     EXPECT_EQ(settings.value(QStringLiteral("SomethingElse")).toString(), QStringLiteral("kept"));
 }
 
+// A file the editor stops at, since a line of it names the password in a form that is not
+// read, is mended: the new password opens the editor and no such line is left.
+TEST_F(SetPasswordTest, MendsAFileWhoseLinesNameThePasswordInAnotherForm)
+{
+    const struct {
+        const char* name;
+        QByteArray before;
+        QByteArray kept; // a line that stays
+    } cases[] = {
+        { "the key in other cases",
+            "[General]\neditorpassword=\"" + knownHash() + "\"\nOther=1\nEDITORPASSWORD=x\n",
+            "Other=1\n" },
+        { "old Mac line ends and a key without \"=\"",
+            "; mine\r[General] ; mine\rEditorPassword \"" + knownHash() + "\"\r", "; mine\r" },
+        { "a byte-order mark, then a key under a section line without its ]",
+            "\xEF\xBB\xBF[Other]\nA=1\n[General\nEditorPassword=\"" + knownHash() + "\"\n",
+            "[Other]\nA=1\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(userFile(), c.before);
+        ASSERT_FALSE(opens(QStringLiteral("3-141")));
+
+        const Run run = runPiped("pa55-word\n");
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_TRUE(opens(QStringLiteral("pa55-word")));
+        const QByteArray after = dir.read(QStringLiteral("config/wordrop/wordrop.conf"));
+        EXPECT_TRUE(after.contains(c.kept)) << after.toStdString();
+        EXPECT_EQ(after.count("ditor"), 1) << after.toStdString();
+    }
+}
+
 TEST_F(SetPasswordTest, RefusesWhatCannotBeAPasswordAndChangesNothing)
 {
     const struct {

@@ -37,14 +37,14 @@ ProbeRun runProbe(const char* mode)
     return run;
 }
 
-void expectFailureReportedAndOldCountKept(const ProbeRun& run)
+// file: the file the failure names.
+void expectFailureReportedAndOldCountKept(const ProbeRun& run, const char* file)
 {
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     ASSERT_EQ(run.messages.size(), 3) << run.out.toStdString();
     EXPECT_EQ(run.messages[0], QStringLiteral("Are you sure you want to add dog"));
     EXPECT_EQ(run.messages[1], QStringLiteral("1024"));
-    EXPECT_TRUE(run.messages[2].contains(QLatin1String("words.txt")))
-        << run.messages[2].toStdString();
+    EXPECT_TRUE(run.messages[2].contains(QLatin1String(file))) << run.messages[2].toStdString();
     EXPECT_EQ(run.exit, QStringLiteral("1"));
     EXPECT_EQ(run.count, QString::fromLatin1(QByteArray("1024\r\n").toHex()));
 }
@@ -55,14 +55,15 @@ TEST(CreateRefusedByTheSystem, FullDiskEndsTheProgramAndKeepsTheCount)
     const ProbeRun run = runProbe("full-disk");
     if (run.status == 77)
         GTEST_SKIP() << run.out.trimmed().toStdString();
-    expectFailureReportedAndOldCountKept(run);
+    // The new count finds no room, and that is known before the record is tried.
+    expectFailureReportedAndOldCountKept(run, "stat.dat");
 }
 
 // The limit lets the count file be replaced but not the words file grow, so a count written
 // before the record would show here as a count one too high.
 TEST(CreateRefusedByTheSystem, FileSizeLimitEndsTheProgramAndKeepsTheCount)
 {
-    expectFailureReportedAndOldCountKept(runProbe("size-limit"));
+    expectFailureReportedAndOldCountKept(runProbe("size-limit"), "words.txt");
 }
 
 } // namespace

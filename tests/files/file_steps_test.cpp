@@ -34,9 +34,10 @@ int modeOf(const QString& path)
     return int(info.st_mode & 07777);
 }
 
-// A folder handle on the working directory, named "folder" in the log.
+// A folder handle on the working directory, named "folder" in the log: made with O_PATH, as the
+// store makes its own, so that every step is shown to work on a handle that cannot be read.
 struct Folder {
-    FileHandle handle { ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) };
+    FileHandle handle { ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC) };
     doubles::CallLog log { { { handle.get(), QStringLiteral("folder") } } };
 };
 
@@ -106,7 +107,9 @@ TEST(ReplaceWhole, MakesEachOfItsCallsInOrder)
             "pwrite " + temporary + " 9@0",
             "fsync " + temporary,
             "renameat folder " + temporary + " folder wordrop.conf",
-            "fsync folder",
+            // An O_PATH handle takes no fsync: the folder is opened for reading to sync it.
+            "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
+            "fsync .",
         }))
         << folder.log.lines().join('\n').toStdString();
     EXPECT_EQ(dir.read("wordrop.conf"), QByteArray("new bytes"));
@@ -119,18 +122,20 @@ TEST(ReplaceWhole, MakesEachOfItsCallsInOrder)
 TEST(ReplaceWhole, AFailedStepLeavesTheOldFileAndRemovesTheTemporary)
 {
     struct Case {
-        const char* failing; // the start of the call that fails
+        const char* failing; // the call that fails, as far as its first words tell it
         ReplaceStep step;
         bool replaced;
     };
     const Case cases[] = {
-        { "openat folder .stat", ReplaceStep::Create, false },
+        { "openat folder .stat.dat.wordrop-XXXXXX", ReplaceStep::Create, false },
         { "fchown", ReplaceStep::Access, false },
         { "fchmod", ReplaceStep::Access, false },
         { "pwrite", ReplaceStep::Write, false },
-        { "fsync .stat", ReplaceStep::Sync, false },
+        { "fsync .stat.dat.wordrop-XXXXXX", ReplaceStep::Sync, false },
         { "renameat", ReplaceStep::Rename, false },
-        { "fsync folder", ReplaceStep::FolderSync, true },
+        // The folder may not be read, so it cannot be synced.
+        { "openat folder .", ReplaceStep::FolderSync, true },
+        { "fsync .", ReplaceStep::FolderSync, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failing);
@@ -140,7 +145,8 @@ TEST(ReplaceWhole, AFailedStepLeavesTheOldFileAndRemovesTheTemporary)
         ASSERT_EQ(::stat(QFile::encodeName(dir.filePath("stat.dat")).constData(), &old), 0);
         Folder folder;
         folder.log.fail = [&](const QString& line) {
-            return line.startsWith(QLatin1String(c.failing)) ? EIO : 0;
+            const QString failing = QString::fromLatin1(c.failing);
+            return line == failing || line.startsWith(failing + QLatin1Char(' ')) ? EIO : 0;
         };
 
         const std::optional<ReplaceFailure> failure
@@ -170,7 +176,7 @@ TEST(ReplaceWhole, DrawsAnotherNameWhenOneIsTakenAndKeepsItsOwnerWhereItMayNotGi
     Folder folder;
     int opens = 0;
     folder.log.fail = [&](const QString& line) {
-        if (line.startsWith(QLatin1String("openat")))
+        if (line.startsWith(QLatin1String("openat folder .stat.dat")))
             return ++opens == 1 ? EEXIST : 0;
         return line.startsWith(QLatin1String("fchown")) ? EPERM : 0;
     };

@@ -115,8 +115,8 @@ TEST(GameFaults, AWordListThatCannotBeReadIsReportedAndChangesNothing)
         { "text right after the number", bytes("3abc\r\n"), bytes(Three), noNumber },
         { "a count of 0", bytes("0\r\n"), bytes(Three),
             "The word list is empty: \"%1\" holds the count 0, so there is no word to draw." },
-        { "no words file", bytes("3\r\n"), Missing, "The word list file \"%2\" has no record 3.",
-            bytes("") },
+        // A game only reads: it makes no words file where there is none.
+        { "no words file", bytes("3\r\n"), Missing, "The word list file \"%2\" does not exist." },
         { "fewer records than the count", bytes("5\r\n"), bytes(Three),
             "The word list file \"%2\" has no record 5." },
         { "a length field of 19", bytes("3\r\n"),

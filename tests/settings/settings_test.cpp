@@ -134,6 +134,141 @@ TEST(SettingsReader, TakesOnlyWhatTheKeysRowAllows)
     }
 }
 
+// The grammar of a settings file, read exactly: what the user wrote is found, a line naming the
+// key that cannot be read as it stops the search there, and only what the grammar puts outside
+// [General] lets it go on to the shipped file.
+TEST(SettingsReader, ReadsTheGrammarAndStopsAtALineNamingTheKeyItCannotRead)
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray key = "EditorPassword=\"" + Hash + "\"";
+    enum class Outcome { FromUser, Misread, FromShipped };
+    const struct {
+        const char* name;
+        QByteArray user;
+        Outcome outcome;
+        int line = 0; // for Misread
+        const char* reason = ""; // for Misread, a part of it
+    } cases[] = {
+        { "a ; comment after the section line ([General] ; mine)",
+            "[General] ; mine\n" + key + "\n", Outcome::FromUser },
+        { "a # comment after the section line", "[General]\t# mine\n" + key + "\n",
+            Outcome::FromUser },
+        { "CR-only line ends", "; old Mac\r[General]\r" + key + "\rOther=1\r", Outcome::FromUser },
+        { "CR LF line ends", "[General]\r\n" + key + "\r\n", Outcome::FromUser },
+        { "LF, CR LF and CR mixed", "; a\r\n[Other]\rX=1\n[General]\r" + key, Outcome::FromUser },
+        { "a byte-order mark before a first key line", bom + key + "\n", Outcome::FromUser },
+        { "a byte-order mark before [General]", bom + "[General]\n" + key + "\n",
+            Outcome::FromUser },
+        { "a byte-order mark before [Other]", bom + "[Other]\n" + key + "\n",
+            Outcome::FromShipped },
+        { "blanks inside the brackets ([ General ])", "[ General ]\n" + key + "\n",
+            Outcome::FromUser },
+        { "the key in another case (editorpassword=)",
+            "[General]\neditorpassword=\"" + Hash + "\"\n", Outcome::Misread, 2,
+            "its key is written \"editorpassword\"" },
+        { "the key in another case after the right one",
+            "[General]\n" + key + "\nEDITORPASSWORD=x\n", Outcome::Misread, 3,
+            "\"EDITORPASSWORD\"" },
+        { "the key in another case before any section line", "editorPassword=x\n[General]\n",
+            Outcome::Misread, 1, "\"editorPassword\"" },
+        { "the key with a blank in it", "[General]\nEditor Password=x\n", Outcome::Misread, 2,
+            "\"Editor Password\"" },
+        { "the key without \"=\"", "[General]\nEditorPassword \"" + Hash + "\"\n", Outcome::Misread,
+            2, "not followed by \"=\"" },
+        { "the key, a colon and a password in the clear", "[General]\nEditorPassword: 3-14=1\n",
+            Outcome::Misread, 2, "not followed by \"=\"" },
+        { "a longer key ending in a word",
+            "[General]\nEditorPassword_old=x\nEditorPassword.bak=y\n", Outcome::FromShipped },
+        { "a byte-order mark before a key line further down", "[General]\nA=1\n" + bom + key + "\n",
+            Outcome::Misread, 3, "its key is written \"U+FEFFEditorPassword\"" },
+        { "the key under a section line without its ]", "[General\n" + key + "\n", Outcome::Misread,
+            2, "under line 1" },
+        { "the key under a section line with text after its ]",
+            "[Other]\n[General] mine\n\n" + key + "\n", Outcome::Misread, 4, "under line 2" },
+        { "a commented-out key in another case",
+            "[General]\n;editorpassword=x\n  # EditorPassword\n", Outcome::FromShipped },
+        { "the key in another case in another section", "[Other]\neditorpassword=x\n",
+            Outcome::FromShipped },
+        { "a longer key beginning with the name", "[General]\nEditorPassword2=x\n",
+            Outcome::FromShipped },
+    };
+    const QByteArray shippedHash = Hash + "shipped";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkDir dir;
+        const SettingsFiles files = filesUnder(dir.path());
+        writeFile(files.user, c.user);
+        writeFile(files.shipped.front(), "[General]\nEditorPassword=\"" + shippedHash + "\"\n");
+
+        const SettingLookup found = lookUpSetting(files, settingKeys::EditorPassword);
+        if (c.outcome == Outcome::Misread) {
+            ASSERT_TRUE(std::holds_alternative<SettingProblem>(found));
+            const SettingProblem& problem = std::get<SettingProblem>(found);
+            EXPECT_EQ(problem.kind, SettingProblem::Kind::Misread);
+            EXPECT_EQ(problem.file, files.user);
+            EXPECT_EQ(problem.line, c.line);
+            EXPECT_TRUE(problem.reason.contains(QString::fromUtf8(c.reason)))
+                << problem.reason.toStdString();
+            // What follows a key may be a password in the clear; a message never shows it.
+            EXPECT_FALSE(problem.reason.contains(QLatin1String("3-14")));
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<FoundSetting>(found));
+        const FoundSetting& setting = std::get<FoundSetting>(found);
+        const bool fromUser = c.outcome == Outcome::FromUser;
+        EXPECT_EQ(setting.file, fromUser ? files.user : files.shipped.front());
+        EXPECT_EQ(setting.value, fromUser ? Hash : shippedHash);
+    }
+}
+
+// The writer takes the place of every line of [General] that names the key, so that a file the
+// reader stops at reads as the new value; every other line, its line ends and its byte-order
+// mark stay as they were.
+TEST(SettingsWriter, ReplacesEveryLineNamingTheKeyAndKeepsTheFilesForm)
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray key = "EditorPassword=\"" + Hash + "\"";
+    const struct {
+        const char* name;
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        { "the key in two other cases",
+            "[General]\neditorpassword=\"old\"\nA=1\nEDITORPASSWORD=x\n",
+            "[General]\n" + key + "\nA=1\n" },
+        { "the key without \"=\" after the right one",
+            "[General]\nEditorPassword=old\nEditorPassword old\n", "[General]\n" + key + "\n" },
+        { "CR-only line ends, the key in another case", "; mine\r[General]\rA=1\reditorpassword=x",
+            "; mine\r[General]\r" + key + "\rA=1\r" },
+        // Without care the CR before the line that goes and the LF of the empty line after it
+        // would read as one CR LF, and the empty line would be lost.
+        { "a CR-ended line, a line that goes, then an empty line ended by LF",
+            "[General]\rA=1\reditorpassword=x\n\nB=2\n", "[General]\r" + key + "\rA=1\r\r\nB=2\n" },
+        { "CR LF line ends, no key yet", "[General]\r\nA=1\r\n",
+            "[General]\r\n" + key + "\r\nA=1\r\n" },
+        { "a comment after the section line", "[General] ; mine\nA=1\n",
+            "[General] ; mine\n" + key + "\nA=1\n" },
+        { "a byte-order mark and the key in another section",
+            bom + "EditorPassword=old\n[Other]\neditorpassword=kept\n",
+            bom + key + "\n[Other]\neditorpassword=kept\n" },
+        { "a byte-order mark before [Other]", bom + "[Other]\nEditorPassword=kept\n",
+            bom + "[General]\n" + key + "\n[Other]\nEditorPassword=kept\n" },
+        { "the key under a section line that cannot be read", "[General\neditorpassword=x\nB=2\n",
+            "[General]\n" + key + "\n[General\nB=2\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkDir dir;
+        const QString file = dir.filePath(QStringLiteral("wordrop.conf"));
+        writeFile(file, c.before);
+
+        setValue(file, Hash);
+
+        EXPECT_EQ(dir.read(QStringLiteral("wordrop.conf")), c.after);
+        EXPECT_EQ(valueIn({ file, {}, {} }), Hash);
+    }
+}
+
 // The inode of a file, to tell a file replaced from one written over.
 ino_t inodeOf(const QString& path)
 {

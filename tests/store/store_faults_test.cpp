@@ -128,9 +128,10 @@ TEST(FullDisk, AddingAWordFailsAndLeavesBothFilesAsTheyWere)
     const QString countPath = disk + "/stat.dat";
     const QStringList expected {
         "count 1024",
-        QStringLiteral("add failed: Record 1025 of the word list file \"%1\" could not be "
-                       "written (No space left on device).")
-            .arg(wordsPath),
+        // The new count finds no room either, and that is known before the record is tried.
+        QStringLiteral("add failed: The word list count file \"%1\" could not be written (No "
+                       "space left on device).")
+            .arg(countPath),
         QStringLiteral("count-alone failed: The word list count file \"%1\" could not be written "
                        "(No space left on device).")
             .arg(countPath),
@@ -156,6 +157,7 @@ TEST(WriteFaults, AFailedAddKeepsTheOldListAndTheNextAddMakesTheNewOne)
         const char* file;
         QByteArray wordsAfter; // the bytes of words.txt after the failure
         QByteArray countAfter = "3\r\n";
+        bool noNewFile = false; // the folder takes no new file: the count is rewritten in place
     };
     const QByteArray cat = WorkDir::records({ "CAT" });
     // A failing step fails as a disk that lets the program down would: with EIO, or with
@@ -165,6 +167,11 @@ TEST(WriteFaults, AFailedAddKeepsTheOldListAndTheNextAddMakesTheNewOne)
     const QString notSynced = "The word list count file \"%1\" could not be written to the disk "
                               "(Input/output error).";
     const Case cases[] = {
+        // The new count is made ready first: a failure there leaves nothing written.
+        { WriteStep::CountCreate, notWritten, WordStore::CountFileName, Three },
+        { WriteStep::CountOwner, notWritten, WordStore::CountFileName, Three },
+        { WriteStep::CountWrite, notWritten, WordStore::CountFileName, Three },
+        { WriteStep::CountSync, notSynced, WordStore::CountFileName, Three },
         // Half a record reaches the disk past the last record, where the count does not reach.
         { WriteStep::RecordWrite,
             "Record 4 of the word list file \"%1\" could not be written (No space left on "
@@ -175,10 +182,6 @@ TEST(WriteFaults, AFailedAddKeepsTheOldListAndTheNextAddMakesTheNewOne)
             "(Input/output error).",
             WordStore::WordsFileName, Three + cat },
         // From here on the record is there, but the count does not name it.
-        { WriteStep::CountCreate, notWritten, WordStore::CountFileName, Three + cat },
-        { WriteStep::CountOwner, notWritten, WordStore::CountFileName, Three + cat },
-        { WriteStep::CountWrite, notWritten, WordStore::CountFileName, Three + cat },
-        { WriteStep::CountSync, notSynced, WordStore::CountFileName, Three + cat },
         { WriteStep::CountCommit,
             "The word list count file \"%1\" could not be replaced by the new count "
             "(Input/output error).",
@@ -188,14 +191,28 @@ TEST(WriteFaults, AFailedAddKeepsTheOldListAndTheNextAddMakesTheNewOne)
             "The word list count file \"%1\" was replaced, but its folder could not be written "
             "to the disk (Input/output error).",
             WordStore::CountFileName, Three + cat, "4\r\n" },
+        // The count rewritten in place.
+        { WriteStep::RecordWrite,
+            "Record 4 of the word list file \"%1\" could not be written (No space left on "
+            "device).",
+            WordStore::WordsFileName, Three + cat.left(10), "3\r\n", true },
+        { WriteStep::CountRewrite, notWritten, WordStore::CountFileName, Three + cat, "3\r\n",
+            true },
+        { WriteStep::CountCut,
+            "The word list count file \"%1\" was rewritten, but could not be cut to the length "
+            "of the new count (Input/output error).",
+            WordStore::CountFileName, Three + cat, "4\r\n", true },
+        { WriteStep::CountRewriteSync, notSynced, WordStore::CountFileName, Three + cat, "4\r\n",
+            true },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.step));
+        SCOPED_TRACE(testing::Message() << int(c.step) << (c.noNewFile ? " in place" : ""));
         WorkDir dir;
         dir.write("stat.dat", "3\r\n");
         dir.write("words.txt", Three);
         WordStore store = WordStore::inWorkingDirectory();
-        store.setSystemCalls(doubles::writeFaults([&](WriteStep step) { return step == c.step; }));
+        store.setSystemCalls(
+            doubles::writeFaults([&](WriteStep step) { return step == c.step; }, c.noNewFile));
 
         const Status failed = addWord(store, QStringLiteral("CAT"));
         ASSERT_FALSE(failed);
@@ -211,6 +228,7 @@ TEST(WriteFaults, AFailedAddKeepsTheOldListAndTheNextAddMakesTheNewOne)
         const QByteArray owl = WorkDir::records({ "OWL" });
         if (c.countAfter == "3\r\n") {
             EXPECT_EQ(dir.read("stat.dat"), QByteArray("4\r\n"));
+            // Whatever of the failed record was written lies past the end and is overwritten.
             EXPECT_EQ(dir.read("words.txt"), Three + owl);
         } else {
             EXPECT_EQ(dir.read("stat.dat"), QByteArray("5\r\n"));
@@ -228,29 +246,36 @@ TEST(CrashPoints, AKilledAddLeavesTheOldOrTheNewListAndTheNextAddClearsUp)
         QByteArray countAfter;
         QByteArray wordsAfter;
         bool leftover; // a temporary count file is left beside the list
+        bool noNewFile = false; // the folder takes no new file: the count is rewritten in place
     };
     const QByteArray crash = WorkDir::records({ "CRASH" });
     const Case cases[] = {
-        { WriteStep::RecordWrite, "3\r\n", Three, false },
-        { WriteStep::RecordSync, "3\r\n", Three + crash, false },
-        { WriteStep::CountCreate, "3\r\n", Three + crash, false },
-        { WriteStep::CountOwner, "3\r\n", Three + crash, true },
-        { WriteStep::CountWrite, "3\r\n", Three + crash, true },
-        { WriteStep::CountSync, "3\r\n", Three + crash, true },
+        { WriteStep::CountCreate, "3\r\n", Three, false },
+        { WriteStep::CountOwner, "3\r\n", Three, true },
+        { WriteStep::CountWrite, "3\r\n", Three, true },
+        { WriteStep::CountSync, "3\r\n", Three, true },
+        { WriteStep::RecordWrite, "3\r\n", Three, true },
+        { WriteStep::RecordSync, "3\r\n", Three + crash, true },
         { WriteStep::CountCommit, "3\r\n", Three + crash, true },
         { WriteStep::FolderSync, "4\r\n", Three + crash, false },
+        { WriteStep::RecordWrite, "3\r\n", Three, false, true },
+        { WriteStep::CountRewrite, "3\r\n", Three + crash, false, true },
+        { WriteStep::CountCut, "4\r\n", Three + crash, false, true },
+        { WriteStep::CountRewriteSync, "4\r\n", Three + crash, false, true },
     };
     const QRegularExpression temporary(QStringLiteral("^\\.stat\\.dat\\.wordrop-[A-Za-z0-9]{6}$"));
     for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.step));
+        SCOPED_TRACE(testing::Message() << int(c.step) << (c.noNewFile ? " in place" : ""));
         WorkDir dir;
         dir.write("stat.dat", "3\r\n");
         dir.write("words.txt", Three);
 
         QProcess probe;
         probe.setWorkingDirectory(dir.path());
-        probe.start(QStringLiteral(WORDROP_ADDITION_PROBE),
-            { QStringLiteral("crash"), QString::number(int(c.step)) });
+        QStringList arguments { QStringLiteral("crash"), QString::number(int(c.step)) };
+        if (c.noNewFile)
+            arguments << QStringLiteral("in-place");
+        probe.start(QStringLiteral(WORDROP_ADDITION_PROBE), arguments);
         ASSERT_TRUE(probe.waitForFinished(20000));
         ASSERT_EQ(probe.exitStatus(), QProcess::CrashExit) << probe.readAll().toStdString();
 

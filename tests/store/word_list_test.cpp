@@ -58,7 +58,8 @@ QStringList countReplaced(const QString& owner, int digits)
     return { "openat folder stat.dat " + Read, "openat folder " + Count + " " + NewFile + " 0600",
         "fchown " + Count + " " + owner, "fchmod " + Count + " 0640",
         QStringLiteral("pwrite %1 %2@0").arg(Count).arg(digits + 2), "fsync " + Count,
-        "renameat folder " + Count + " folder stat.dat", "fsync folder" };
+        "renameat folder " + Count + " folder stat.dat",
+        "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC", "fsync ." };
 }
 
 ListContents lockedContents(const WordList& list, std::optional<ListLock>& lock)
@@ -142,8 +143,8 @@ TEST(WordListCalls, ReplacingRenamesTheLongerListsWordsFirstAndTheShorterListsCo
             "openat folder " + Words + " O_RDONLY|O_NOFOLLOW|O_CLOEXEC",
             "flock " + Words + " LOCK_EX|LOCK_NB",
         };
-        const QStringList wordsPlaced
-            = { "renameat folder " + Words + " folder words.txt", "fsync folder" };
+        const QStringList wordsPlaced = { "renameat folder " + Words + " folder words.txt",
+            "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC", "fsync ." };
         const QStringList counted = countReplaced(ownerOf(dir, "stat.dat"), 1);
         EXPECT_EQ(
             l.log.lines(), prepared + (longer ? wordsPlaced + counted : counted + wordsPlaced))
@@ -169,12 +170,14 @@ TEST(WordListCalls, AFirstListIsPlacedUnderTheFolderLockWithoutReplacingAnything
         "openat folder " + Words + " O_RDONLY|O_NOFOLLOW|O_CLOEXEC",
         "flock " + Words + " LOCK_EX|LOCK_NB",
         "renameat2 folder " + Words + " folder words.txt RENAME_NOREPLACE",
-        "fsync folder",
+        "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
+        "fsync .",
         "openat folder " + Count + " " + NewFile + " 0666",
         "pwrite " + Count + " 3@0",
         "fsync " + Count,
         "renameat2 folder " + Count + " folder stat.dat RENAME_NOREPLACE",
-        "fsync folder",
+        "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
+        "fsync .",
     };
     {
         SCOPED_TRACE("replace");

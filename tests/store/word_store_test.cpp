@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -118,6 +119,64 @@ TEST(CountFile, ReadsTheFirstNumberOrFails)
                 QStringLiteral("The word list count file \"%1\" %2")
                     .arg(dir.filePath("stat.dat"), QLatin1String(c.failure)));
         }
+        EXPECT_EQ(dir.read("stat.dat"), c.bytes);
+    }
+}
+
+// A text editor shows a count file that begins with a byte-order mark as the bare count. It is
+// still refused, since the count is digits, but the message says what is there to remove.
+TEST(CountFile, NamesAByteOrderMarkAtItsStart)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* failure;
+    };
+    const char* mark = "begins with a byte-order mark.";
+    const char* noNumber = "holds no number.";
+    const Case cases[] = {
+        { "a UTF-8 mark before 3",
+            "\xEF\xBB\xBF"
+            "3\r\n",
+            mark },
+        { "a UTF-8 mark alone", "\xEF\xBB\xBF", mark },
+        { "a UTF-16 little-endian mark before 3",
+            QByteArray("\xFF\xFE"
+                       "3\0\r\0\n\0",
+                8),
+            mark },
+        { "a UTF-16 big-endian mark before 3",
+            QByteArray("\xFE\xFF\0"
+                       "3",
+                4),
+            mark },
+        // Only the start of the file is a byte-order mark's place.
+        { "a blank, then the mark",
+            " \xEF\xBB\xBF"
+            "3",
+            noNumber },
+        { "the mark after the digits", "3\xEF\xBB\xBF", noNumber },
+        { "half a mark",
+            "\xEF\xBB"
+            "3",
+            noNumber },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir dir;
+        dir.write("stat.dat", c.bytes);
+        dir.write("words.txt", WorkDir::records({ "DOG", "APPLE", "EMU" }));
+        const QString expected = QStringLiteral("The word list count file \"%1\" %2")
+                                     .arg(dir.filePath("stat.dat"), QLatin1String(c.failure));
+
+        const WordStore store = WordStore::inWorkingDirectory();
+        // What a game start reports, and what the add-word screen does.
+        const Result<GameWord> game = store.readGameWord([](int count) { return count; });
+        ASSERT_FALSE(game);
+        EXPECT_EQ(game.error().text, expected);
+        const Status added = doubles::addWord(store, QStringLiteral("OWL"));
+        ASSERT_FALSE(added);
+        EXPECT_EQ(added.error().text, expected);
         EXPECT_EQ(dir.read("stat.dat"), c.bytes);
     }
 }
@@ -605,17 +664,35 @@ TEST(WordStore, ConsultsTheFaultHookAtEachWriteStepOfAnAddition)
     ASSERT_TRUE(addition) << addition.error().text.toStdString();
     ASSERT_TRUE(addition.value().count());
     ASSERT_TRUE(addition.value().append(1, QStringLiteral("CAT")));
+    // The new count is ready before the record is written: after it only the rename is left.
     EXPECT_EQ(steps,
-        (std::vector<WriteStep> { WriteStep::RecordWrite, WriteStep::RecordSync,
-            WriteStep::CountCreate, WriteStep::CountOwner, WriteStep::CountWrite,
-            WriteStep::CountSync, WriteStep::CountCommit, WriteStep::FolderSync }));
+        (std::vector<WriteStep> { WriteStep::CountCreate, WriteStep::CountOwner,
+            WriteStep::CountWrite, WriteStep::CountSync, WriteStep::RecordWrite,
+            WriteStep::RecordSync, WriteStep::CountCommit, WriteStep::FolderSync }));
     EXPECT_EQ(dir.read("stat.dat"), QByteArray("1\r\n"));
     EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "CAT" }));
+
+    // Where the folder takes no new file, the count is rewritten in place after the record.
+    addition.value().close();
+    steps.clear();
+    store.setSystemCalls(doubles::writeFaults(
+        [&](WriteStep step) {
+            steps.push_back(step);
+            return false;
+        },
+        true));
+    ASSERT_TRUE(doubles::addWord(store, QStringLiteral("DOG")));
+    EXPECT_EQ(steps,
+        (std::vector<WriteStep> { WriteStep::RecordWrite, WriteStep::RecordSync,
+            WriteStep::CountRewrite, WriteStep::CountCut, WriteStep::CountRewriteSync }));
+    EXPECT_EQ(dir.read("stat.dat"), QByteArray("2\r\n"));
+    EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "CAT", "DOG" }));
 }
 
 // Every system call of an addition, in order, each on the file it is made on: the lock, the
-// sweep of what an earlier addition left, the record and its sync, then the count replaced
-// whole. Taking any one of them out of the store fails this test.
+// sweep of what an earlier addition left, the new count made ready beside the old, the record
+// and its sync, then the count renamed into place. Taking any one of them out of the store
+// fails this test.
 TEST(WordStore, AnAdditionMakesEachOfItsCallsInOrder)
 {
     WorkDir dir;
@@ -626,7 +703,7 @@ TEST(WordStore, AnAdditionMakesEachOfItsCallsInOrder)
     struct stat old { };
     ASSERT_EQ(::stat(countPath.constData(), &old), 0);
 
-    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(folder, 0);
     const doubles::CallLog log({ { folder, QStringLiteral("folder") } });
     WordStore store(FileHandle(folder), dir.path());
@@ -634,31 +711,123 @@ TEST(WordStore, AnAdditionMakesEachOfItsCallsInOrder)
 
     const Status added = doubles::addWord(store, QStringLiteral("OWL"));
     ASSERT_TRUE(added) << added.error().text.toStdString();
-    const QString read = QStringLiteral("O_RDONLY|O_NOFOLLOW|O_NONBLOCK|O_CLOEXEC");
+    const QString readWrite = QStringLiteral("O_RDWR|O_NOFOLLOW|O_NONBLOCK|O_CLOEXEC");
     const QString temporary = QStringLiteral(".stat.dat.wordrop-XXXXXX");
     EXPECT_EQ(log.lines(),
         (QStringList {
-            "openat folder stat.dat " + read,
+            "openat folder stat.dat " + readWrite,
             "openat folder words.txt O_RDWR|O_CREAT|O_NOFOLLOW|O_NONBLOCK|O_CLOEXEC 0666",
             "flock words.txt LOCK_EX|LOCK_NB",
             // Again under the lock: another addition may have replaced it meanwhile.
-            "openat folder stat.dat " + read,
+            "openat folder stat.dat " + readWrite,
+            // The folder handle only names the folder: listing and syncing need one that reads.
             "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
             "unlinkat folder .stat.dat.wordrop-Ab12Cd 0",
-            "pwrite words.txt 20@60",
-            "fsync words.txt",
             "openat folder " + temporary + " O_WRONLY|O_CREAT|O_EXCL|O_NOFOLLOW|O_CLOEXEC 0600",
             QStringLiteral("fchown %1 %2:%3").arg(temporary).arg(old.st_uid).arg(old.st_gid),
             "fchmod " + temporary + " 0640",
             "pwrite " + temporary + " 3@0",
             "fsync " + temporary,
+            "pwrite words.txt 20@60",
+            "fsync words.txt",
             "renameat folder " + temporary + " folder stat.dat",
-            "fsync folder",
+            "fsync .",
+            // The new count file, for a later change of the same addition.
+            "openat folder stat.dat " + readWrite,
         }))
         << log.lines().join('\n').toStdString();
     EXPECT_EQ(dir.read("stat.dat"), QByteArray("4\r\n"));
     EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "DOG", "APPLE", "EMU", "OWL" }));
     EXPECT_FALSE(dir.exists(".stat.dat.wordrop-Ab12Cd"));
+}
+
+// Several words at once go the same way as one: the count made ready, the records in one write,
+// then the count. What cannot be stored, or does not follow the last record, is refused before
+// anything is made.
+TEST(WordStore, SeveralWordsAreAppendedInOneWriteOrRefusedBeforeAnythingIsMade)
+{
+    struct Case {
+        const char* what;
+        int first;
+        QStringList words;
+        QString failure; // %1: words.txt's full path; empty: appended
+    };
+    const Case cases[] = {
+        { "two words after the last", 4, { "OWL", "CAT" }, {} },
+        { "the second word with a character the list cannot store", 4,
+            { "OWL", QStringLiteral("\u0141AD") },
+            QStringLiteral(
+                "The word \"\u0141AD\" has a character that the word list cannot store.") },
+        { "a first record past the one after the last", 5, { "OWL" },
+            "Record 5 of the word list file \"%1\" is not the record after the last of the "
+            "list." },
+        { "no words", 4, {},
+            "Record 4 of the word list file \"%1\" is not the record after the "
+            "last of the list." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir dir;
+        dir.writeList({ "DOG", "APPLE", "EMU" });
+        const int folder = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(folder, 0);
+        const doubles::CallLog log({ { folder, QStringLiteral("folder") } });
+        WordStore store(FileHandle(folder), dir.path());
+        store.setSystemCalls(log.calls());
+
+        Result<Addition> addition = store.beginAddition();
+        ASSERT_TRUE(addition) << addition.error().text.toStdString();
+        ASSERT_TRUE(addition.value().count());
+        log.clear();
+        const Status appended = addition.value().appendAll(c.first, c.words);
+        if (c.failure.isEmpty()) {
+            ASSERT_TRUE(appended) << appended.error().text.toStdString();
+            EXPECT_EQ(log.lines().filter(QStringLiteral("words.txt")),
+                (QStringList { "pwrite words.txt 40@60", "fsync words.txt" }));
+            EXPECT_EQ(dir.read("stat.dat"), QByteArray("5\r\n"));
+            EXPECT_EQ(
+                dir.read("words.txt"), WorkDir::records({ "DOG", "APPLE", "EMU", "OWL", "CAT" }));
+        } else {
+            ASSERT_FALSE(appended);
+            EXPECT_EQ(appended.error().text, QString(c.failure).arg(dir.filePath("words.txt")));
+            EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
+            EXPECT_EQ(dir.read("stat.dat"), QByteArray("3\r\n"));
+            EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "DOG", "APPLE", "EMU" }));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList { "stat.dat", "words.txt" }));
+    }
+}
+
+// One addition may change the list more than once: after the count was replaced, a later
+// change rewrites the new count file, never the old one that the rename took away.
+TEST(WordStore, ALaterChangeOfTheSameAdditionWritesTheNewCountFile)
+{
+    WorkDir dir;
+    dir.writeList({ "DOG", "APPLE", "EMU" });
+    bool noNewFile = false;
+    doubles::CallLog log;
+    log.fail = [&](const QString& line) {
+        return noNewFile && line.startsWith(QLatin1String("openat fd"))
+                && line.contains(".stat.dat")
+            ? EACCES
+            : 0;
+    };
+    WordStore store = WordStore::inWorkingDirectory();
+    store.setSystemCalls(log.calls());
+
+    Result<Addition> addition = store.beginAddition();
+    ASSERT_TRUE(addition) << addition.error().text.toStdString();
+    ASSERT_TRUE(addition.value().count());
+    ASSERT_TRUE(addition.value().append(4, QStringLiteral("OWL")));
+    // Now the folder takes no new file: the second count is rewritten in place.
+    noNewFile = true;
+    const Status second = addition.value().append(5, QStringLiteral("CAT"));
+    ASSERT_TRUE(second) << second.error().text.toStdString();
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("ftruncate stat.dat 3")))
+        << log.lines().join('\n').toStdString();
+    EXPECT_EQ(dir.read("stat.dat"), QByteArray("5\r\n"));
+    EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "DOG", "APPLE", "EMU", "OWL", "CAT" }));
 }
 
 // A game start changes nothing: it opens both files and reads them.
@@ -677,7 +846,58 @@ TEST(WordStore, AGameStartOpensBothFilesAndChangesNothing)
     EXPECT_EQ(game.value().word, QStringLiteral("EMU"));
     EXPECT_EQ(log.lines(),
         (QStringList { "openat folder stat.dat O_RDONLY|O_NOFOLLOW|O_NONBLOCK|O_CLOEXEC",
-            "openat folder words.txt O_RDWR|O_CREAT|O_NOFOLLOW|O_NONBLOCK|O_CLOEXEC 0666" }));
+            "openat folder words.txt O_RDONLY|O_NOFOLLOW|O_NONBLOCK|O_CLOEXEC" }));
+}
+
+// Where the folder takes no new file, or may not be read, the count is rewritten in place: one
+// write at its start, cut to its length, synced; no temporary is left, and where the folder
+// may not be read nothing is swept either.
+TEST(WordStore, AnAdditionRewritesTheCountInPlaceWhereTheFolderTakesNoNewFile)
+{
+    struct Case {
+        const char* what;
+        const char* refused; // the call the folder refuses, with EACCES
+        QStringList calls; // from the sweep on
+        bool swept; // the earlier addition's leftover is gone
+    };
+    const QString temporary = QStringLiteral(".stat.dat.wordrop-XXXXXX");
+    const QStringList inPlace { "pwrite words.txt 20@60", "fsync words.txt", "pwrite stat.dat 3@0",
+        "ftruncate stat.dat 3", "fsync stat.dat" };
+    const Case cases[] = {
+        { "a folder that takes no new file", "openat folder .stat.dat",
+            QStringList { "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
+                "unlinkat folder .stat.dat.wordrop-Ab12Cd 0",
+                "openat folder " + temporary
+                    + " O_WRONLY|O_CREAT|O_EXCL|O_NOFOLLOW|O_CLOEXEC 0600 failed" }
+                + inPlace,
+            true },
+        { "a folder that may be entered but not read", "openat folder . ",
+            QStringList { "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC failed" } + inPlace,
+            false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir dir;
+        // A longer old count: the cut takes off what the new digits do not cover.
+        dir.write("stat.dat", "  3\r\n");
+        dir.write("words.txt", WorkDir::records({ "DOG", "APPLE", "EMU" }));
+        dir.write(".stat.dat.wordrop-Ab12Cd", "9\r\n");
+        const int folder = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(folder, 0);
+        doubles::CallLog log({ { folder, QStringLiteral("folder") } });
+        log.fail = [&](const QString& line) {
+            return line.startsWith(QLatin1String(c.refused)) ? EACCES : 0;
+        };
+        WordStore store(FileHandle(folder), dir.path());
+        store.setSystemCalls(log.calls());
+
+        const Status added = doubles::addWord(store, QStringLiteral("OWL"));
+        ASSERT_TRUE(added) << added.error().text.toStdString();
+        EXPECT_EQ(log.lines().mid(4), c.calls) << log.lines().join('\n').toStdString();
+        EXPECT_EQ(dir.read("stat.dat"), QByteArray("4\r\n"));
+        EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "DOG", "APPLE", "EMU", "OWL" }));
+        EXPECT_EQ(dir.exists(".stat.dat.wordrop-Ab12Cd"), !c.swept);
+    }
 }
 
 // The tool that builds the word list an installation starts with

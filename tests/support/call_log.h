@@ -86,6 +86,13 @@ public:
         calls.fsync = [=](int fd) {
             return made(QStringLiteral("fsync %1").arg(state->nameOf(fd))) ? -1 : real->fsync(fd);
         };
+        calls.ftruncate = [=](int fd, off_t length) {
+            return made(QStringLiteral("ftruncate %1 %2")
+                            .arg(state->nameOf(fd))
+                            .arg(qlonglong(length)))
+                ? -1
+                : real->ftruncate(fd, length);
+        };
         calls.fchown = [=](int fd, uid_t owner, gid_t group) {
             return made(QStringLiteral("fchown %1 %2:%3")
                             .arg(state->nameOf(fd))
@@ -126,13 +133,6 @@ public:
             return made(QStringLiteral("flock %1 %2").arg(state->nameOf(fd), what.join('|')))
                 ? -1
                 : real->flock(fd, operation);
-        };
-        calls.ftruncate = [=](int fd, off_t length) {
-            return made(QStringLiteral("ftruncate %1 %2")
-                            .arg(state->nameOf(fd))
-                            .arg(qlonglong(length)))
-                ? -1
-                : real->ftruncate(fd, length);
         };
         calls.renameat2
             = [=](int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
@@ -185,8 +185,9 @@ private:
             names << QStringLiteral("O_RDWR");
         }
         const std::pair<int, const char*> known[] = { { O_CREAT, "O_CREAT" }, { O_EXCL, "O_EXCL" },
-            { O_TRUNC, "O_TRUNC" }, { O_DIRECTORY, "O_DIRECTORY" }, { O_NOFOLLOW, "O_NOFOLLOW" },
-            { O_NONBLOCK, "O_NONBLOCK" }, { O_CLOEXEC, "O_CLOEXEC" } };
+            { O_TRUNC, "O_TRUNC" }, { O_DIRECTORY, "O_DIRECTORY" }, { O_PATH, "O_PATH" },
+            { O_NOFOLLOW, "O_NOFOLLOW" }, { O_NONBLOCK, "O_NONBLOCK" },
+            { O_CLOEXEC, "O_CLOEXEC" } };
         int left = flags & ~O_ACCMODE;
         for (const auto& [flag, name] : known) {
             if (left & flag) {
