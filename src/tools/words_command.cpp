@@ -409,7 +409,7 @@ namespace {
             = Prepared::folder(m_folder.path, m_folder.isPlayers, m_call.shippedList);
         if (!prepared.failure.isEmpty())
             return m_session.refuse(prepared.failure);
-        m_session.say(prepared.seeded
+        m_session.result(prepared.seeded
                 ? QStringLiteral("the list in \"%1\" is now the one that comes with Wordrop")
                       .arg(folderShown())
                 : QStringLiteral("there is a list in \"%1\" already; nothing was changed")
@@ -610,11 +610,9 @@ namespace {
             m_session.say(written.error().text);
             return Refused;
         }
+        // What came back: the last three words counted, the last under the new count's number.
         for (qint64 n = std::max<qint64>(1, whole - 2); n <= whole; ++n)
             m_session.result(QStringLiteral("%1 %2").arg(n).arg(shown(wordOfRecord(words, n))));
-        m_session.say(
-            QStringLiteral("%1 now counts %2; the last three counted are shown above")
-                .arg(QLatin1String(WordStore::CountFileName), counted(whole, "word", "words")));
         return Done;
     }
 
@@ -658,9 +656,6 @@ namespace {
         const qint64 before = contents.value().count.value;
         for (qsizetype i = 0; i < words->size(); ++i)
             m_session.result(QStringLiteral("%1 %2").arg(before + i + 1).arg(shown(words->at(i))));
-        m_session.say(QStringLiteral("added %1; the list holds %2")
-                          .arg(counted(words->size(), "word", "words"),
-                              counted(before + words->size(), "word", "words")));
         return Done;
     }
 
@@ -742,8 +737,6 @@ namespace {
         }
         for (qsizetype i = 0; i < words->size(); ++i)
             m_session.result(QStringLiteral("%1 %2").arg(i + 1).arg(shown(words->at(i))));
-        m_session.say(QStringLiteral("the list in \"%1\" now holds %2")
-                          .arg(folderShown(), counted(words->size(), "word", "words")));
         return Done;
     }
 
@@ -809,10 +802,6 @@ namespace {
         for (const qint64 n : records)
             m_session.result(
                 QStringLiteral("%1 %2").arg(n).arg(shown(wordOfRecord(contents.words, n))));
-        const qint64 left = contents.count.value - records.size();
-        m_session.say(
-            QStringLiteral("removed %1; the list holds %2")
-                .arg(counted(records.size(), "record", "records"), counted(left, "word", "words")));
         return Done;
     }
 

@@ -134,8 +134,8 @@ TEST(WordsProgram, ImportsFromStandardInputIntoThePlayersFolder)
     EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     EXPECT_EQ(tool.readAllStandardOutput(), QByteArray("2 OWL\n3 \xC3\x89T\xC3\x89\n"));
-    EXPECT_EQ(tool.readAllStandardError(),
-        QByteArray("wordrop-words: added 2 words; the list holds 3 words\n"));
+    // Quiet on success: the output says what was added.
+    EXPECT_EQ(tool.readAllStandardError(), QByteArray());
     EXPECT_EQ(dir.read("data/wordrop/stat.dat"), QByteArray("3\r\n"));
     EXPECT_EQ(dir.read("data/wordrop/words.txt"), WorkDir::records({ "CAT", "OWL", "\xC9T\xC9" }));
 

@@ -358,16 +358,13 @@ TEST(WordsChanges, EachChangeWritesTheNewListOrNothing)
     } cases[] = {
         { "add upper-cases and appends", Three, { "add", "dog", "zebra", "\xC3\xA9t\xC3\xA9" }, {},
             Done, "4 ZEBRA\n5 \xC3\x89T\xC3\x89\n",
-            "wordrop-words: note: \"DOG\" is already in the list (record 2); not added again\n"
-            "wordrop-words: added 2 words; the list holds 5 words\n",
+            "wordrop-words: note: \"DOG\" is already in the list (record 2); not added again\n",
             list({ "CAT", "DOG", "APPLE", "ZEBRA", "\xC9T\xC9" }) },
         { "add takes a word given twice once", Three, { "add", "owl", "OWL" }, {}, Done, "4 OWL\n",
-            "wordrop-words: note: \"OWL\" is given twice; it goes in once\n"
-            "wordrop-words: added 1 word; the list holds 4 words\n",
+            "wordrop-words: note: \"OWL\" is given twice; it goes in once\n",
             list({ "CAT", "DOG", "APPLE", "OWL" }) },
         { "add keeps blanks, 0 and punctuation as the editor does", Three,
-            { "add", " ICE CAP", "D0G", "T-REX!" }, {}, Done, "4  ICE CAP\n5 D0G\n6 T-REX!\n",
-            "wordrop-words: added 3 words; the list holds 6 words\n",
+            { "add", " ICE CAP", "D0G", "T-REX!" }, {}, Done, "4  ICE CAP\n5 D0G\n6 T-REX!\n", "",
             list({ "CAT", "DOG", "APPLE", " ICE CAP", "D0G", "T-REX!" }) },
         { "add refuses a digit from 1 to 9 among them", Three,
             { "add", " ICE CAP", "R2D0", "T-REX!" }, {}, Refused, "",
@@ -388,8 +385,7 @@ TEST(WordsChanges, EachChangeWritesTheNewListOrNothing)
             "wordrop-words: nothing was added\n",
             Three },
         { "add after -- takes a word like an option", Three, { "add", "--", "-X-" }, {}, Done,
-            "4 -X-\n", "wordrop-words: added 1 word; the list holds 4 words\n",
-            list({ "CAT", "DOG", "APPLE", "-X-" }) },
+            "4 -X-\n", "", list({ "CAT", "DOG", "APPLE", "-X-" }) },
         { "add only duplicates", Three, { "add", "cat" }, {}, Done, "",
             "wordrop-words: note: \"CAT\" is already in the list (record 1); not added again\n"
             "wordrop-words: nothing new to add\n",
@@ -406,15 +402,13 @@ TEST(WordsChanges, EachChangeWritesTheNewListOrNothing)
             "words.txt\nwordrop-words: nothing was changed\n",
             { QByteArray("4\r\n"), Three.words } },
         { "add over uncounted records", { QByteArray("2\r\n"), Three.words }, { "add", "OWL" }, {},
-            Done, "3 OWL\n", "wordrop-words: added 1 word; the list holds 3 words\n",
-            list({ "CAT", "DOG", "OWL" }) },
+            Done, "3 OWL\n", "", list({ "CAT", "DOG", "OWL" }) },
         { "import: BOM, CRLF, blanks, comments", Three, { "import", "{LIST}" },
             "\xEF\xBB\xBF# this week\r\n  owl \r\n\r\n\tdog\r\n# 12\r\nbee\r\nowl\r\n", Done,
             "4 OWL\n5 BEE\n",
             "wordrop-words: {LIST}:4: note: \"DOG\" is already in the list (record 2); not added "
             "again\n"
-            "wordrop-words: {LIST}:7: note: \"OWL\" is given twice; it goes in once\n"
-            "wordrop-words: added 2 words; the list holds 5 words\n",
+            "wordrop-words: {LIST}:7: note: \"OWL\" is given twice; it goes in once\n",
             list({ "CAT", "DOG", "APPLE", "OWL", "BEE" }) },
         { "import names every refused line", Three, { "import", "{LIST}" },
             "owl\n12\nbee\nELEPHANTINE\n", Refused, "",
@@ -434,20 +428,15 @@ TEST(WordsChanges, EachChangeWritesTheNewListOrNothing)
         { "import of a file with no word", Three, { "import", "{LIST}" }, "# nothing\n\n", Done, "",
             "wordrop-words: nothing new to add\n", Three },
         { "replace with a longer list", Three, { "replace", "{LIST}" }, "owl\nbee\nfox\nemu\n",
-            Done, "1 OWL\n2 BEE\n3 FOX\n4 EMU\n",
-            "wordrop-words: the list in \"{DIR}\" now holds 4 words\n",
-            list({ "OWL", "BEE", "FOX", "EMU" }) },
+            Done, "1 OWL\n2 BEE\n3 FOX\n4 EMU\n", "", list({ "OWL", "BEE", "FOX", "EMU" }) },
         { "replace with a shorter list, each word once", Three, { "replace", "{LIST}" },
             "owl\nOWL\n", Done, "1 OWL\n",
-            "wordrop-words: {LIST}:2: note: \"OWL\" is given twice; it goes in once\n"
-            "wordrop-words: the list in \"{DIR}\" now holds 1 word\n",
+            "wordrop-words: {LIST}:2: note: \"OWL\" is given twice; it goes in once\n",
             list({ "OWL" }) },
         { "replace makes a list where there is none", NoList, { "replace", "{LIST}" }, "owl\n",
-            Done, "1 OWL\n", "wordrop-words: the list in \"{DIR}\" now holds 1 word\n",
-            list({ "OWL" }) },
+            Done, "1 OWL\n", "", list({ "OWL" }) },
         { "replace mends a list whose count is lost", { std::nullopt, Three.words },
-            { "replace", "{LIST}" }, "owl\n", Done, "1 OWL\n",
-            "wordrop-words: the list in \"{DIR}\" now holds 1 word\n", list({ "OWL" }) },
+            { "replace", "{LIST}" }, "owl\n", Done, "1 OWL\n", "", list({ "OWL" }) },
         { "replace refuses a file with no word", Three, { "replace", "{LIST}" }, "# none\n",
             Refused, "",
             "wordrop-words: {LIST} holds no word; a list needs at least one, and nothing was "
@@ -458,24 +447,19 @@ TEST(WordsChanges, EachChangeWritesTheNewListOrNothing)
             "wordrop-words: {LIST}:2: \"b1rd\" holds the digit 1, which the game never takes as "
             "a guess, so no game could be won on it\nwordrop-words: nothing was changed\n",
             Three },
-        { "replace from standard input", Three, { "replace", "-" }, {}, Done, "1 GNU\n",
-            "wordrop-words: the list in \"{DIR}\" now holds 1 word\n", list({ "GNU" }) },
+        { "replace from standard input", Three, { "replace", "-" }, {}, Done, "1 GNU\n", "",
+            list({ "GNU" }) },
         { "remove moves the last record into the freed place",
             list({ "CAT", "ELEPHNAT", "DOG", "OWL" }), { "remove", "elephnat" }, {}, Done,
-            "2 ELEPHNAT\n", "wordrop-words: removed 1 record; the list holds 3 words\n",
-            list({ "CAT", "OWL", "DOG" }) },
+            "2 ELEPHNAT\n", "", list({ "CAT", "OWL", "DOG" }) },
         { "remove takes every record of a word, lower case too",
             list({ "CAT", "dog", "OWL", "DOG", "BEE", "EMU" }), { "remove", "Dog", "CAT" }, {},
-            Done, "1 CAT\n2 dog\n4 DOG\n",
-            "wordrop-words: removed 3 records; the list holds 3 words\n",
-            list({ "EMU", "BEE", "OWL" }) },
+            Done, "1 CAT\n2 dog\n4 DOG\n", "", list({ "EMU", "BEE", "OWL" }) },
         { "remove of the last record", list({ "CAT", "DOG", "OWL" }), { "remove", "OWL" }, {}, Done,
-            "3 OWL\n", "wordrop-words: removed 1 record; the list holds 2 words\n",
-            list({ "CAT", "DOG" }) },
+            "3 OWL\n", "", list({ "CAT", "DOG" }) },
         { "remove cuts records after the count",
             { QByteArray("3\r\n"), WorkDir::records({ "CAT", "DOG", "OWL", "OLD" }) },
-            { "remove", "CAT" }, {}, Done, "1 CAT\n",
-            "wordrop-words: removed 1 record; the list holds 2 words\n", list({ "OWL", "DOG" }) },
+            { "remove", "CAT" }, {}, Done, "1 CAT\n", "", list({ "OWL", "DOG" }) },
         { "remove refuses all when a word is not there", Three, { "remove", "CAT", "EMU", "GNU" },
             {}, Refused, "",
             "wordrop-words: \"EMU\" is not in the list\nwordrop-words: \"GNU\" is not in the "
@@ -487,22 +471,18 @@ TEST(WordsChanges, EachChangeWritesTheNewListOrNothing)
             "was removed (wordrop-words replace FILE puts in a new list)\n",
             Three },
         { "repair a lost count", { std::nullopt, Three.words }, { "repair" }, {}, Done,
-            "1 CAT\n2 DOG\n3 APPLE\n",
-            "wordrop-words: stat.dat now counts 3 words; the last three counted are shown above\n",
-            Three },
+            "1 CAT\n2 DOG\n3 APPLE\n", "", Three },
         { "repair a count beyond the records, up to a damaged one",
             { QByteArray("9\r\n"),
                 WorkDir::records({ "CAT", "DOG", "APPLE", "OWL" }) + QByteArray("\x13\x00", 2)
                     + QByteArray(18, 'A') },
-            { "repair" }, {}, Done, "2 DOG\n3 APPLE\n4 OWL\n",
-            "wordrop-words: stat.dat now counts 4 words; the last three counted are shown above\n",
+            { "repair" }, {}, Done, "2 DOG\n3 APPLE\n4 OWL\n", "",
             { QByteArray("4\r\n"),
                 WorkDir::records({ "CAT", "DOG", "APPLE", "OWL" }) + QByteArray("\x13\x00", 2)
                     + QByteArray(18, 'A') } },
         { "repair counts a short last record",
             { QByteArray("x"), WorkDir::records({ "CAT" }) + QByteArray("\x02\x00OX", 4) },
-            { "repair" }, {}, Done, "1 CAT\n2 OX\n",
-            "wordrop-words: stat.dat now counts 2 words; the last three counted are shown above\n",
+            { "repair" }, {}, Done, "1 CAT\n2 OX\n", "",
             { QByteArray("2\r\n"), WorkDir::records({ "CAT" }) + QByteArray("\x02\x00OX", 4) } },
         { "repair leaves a right count", { QByteArray("2\r\n"), Three.words }, { "repair" }, {},
             Done, "",
@@ -640,26 +620,24 @@ TEST(WordsPrepare, PutsTheShippedListWhereThereIsNoneAndTouchesNoOther)
         Files before;
         Files shippedFiles;
         int status;
-        const char* err;
+        const char* said; // on standard output when done, as a message when refused
         Files after;
     } cases[] = {
         { "no list yet", NoList, shipped, Done,
-            "wordrop-words: the list in \"{DIR}/player\" is now the one that comes with "
+            "the list in \"{DIR}/player\" is now the one that comes with "
             "Wordrop\n",
             shipped },
         { "a list of the player's own", Three, shipped, Done,
-            "wordrop-words: there is a list in \"{DIR}/player\" already; nothing was changed\n",
-            Three },
+            "there is a list in \"{DIR}/player\" already; nothing was changed\n", Three },
         { "only a count", { QByteArray("7\r\n"), std::nullopt }, shipped, Done,
-            "wordrop-words: there is a list in \"{DIR}/player\" already; nothing was changed\n",
+            "there is a list in \"{DIR}/player\" already; nothing was changed\n",
             { QByteArray("7\r\n"), std::nullopt } },
         { "a seed cut short before its count", { std::nullopt, shipped.words }, shipped, Done,
-            "wordrop-words: the list in \"{DIR}/player\" is now the one that comes with "
+            "the list in \"{DIR}/player\" is now the one that comes with "
             "Wordrop\n",
             shipped },
         { "words of the player's own without their count", { std::nullopt, Three.words }, shipped,
-            Done,
-            "wordrop-words: there is a list in \"{DIR}/player\" already; nothing was changed\n",
+            Done, "there is a list in \"{DIR}/player\" already; nothing was changed\n",
             { std::nullopt, Three.words } },
         { "the shipped list damaged", NoList, { QByteArray("3\r\n"), shipped.words }, Refused,
             "wordrop-words: The word list that comes with Wordrop, in \"{DIR}/shipped\", is "
@@ -685,9 +663,10 @@ TEST(WordsPrepare, PutsTheShippedListWhereThereIsNoneAndTouchesNoOther)
         call.shippedList = dir.filePath("shipped");
         const wordsCommand::Outcome outcome = wordsCommand::run(call);
         EXPECT_EQ(outcome.status, c.status);
-        EXPECT_EQ(outcome.out, QByteArray());
-        EXPECT_EQ(QString::fromUtf8(outcome.err).replace(dir.path(), QLatin1String("{DIR}")),
-            QString::fromUtf8(c.err));
+        const QByteArray& said = c.status == Done ? outcome.out : outcome.err;
+        EXPECT_EQ(QString::fromUtf8(said).replace(dir.path(), QLatin1String("{DIR}")),
+            QString::fromUtf8(c.said));
+        EXPECT_EQ(c.status == Done ? outcome.err : outcome.out, QByteArray());
         Files after;
         if (dir.exists("player/stat.dat"))
             after.count = dir.read("player/stat.dat");
