@@ -294,37 +294,6 @@ Status WordList::folderSynced(const QString& after) const
     return {};
 }
 
-Status WordList::append(
-    const ListLock& lock, const ListContents& list, const QList<QString>& words) const
-{
-    const QString path = shownPath(WordStore::WordsFileName);
-    if (!list.count.hasNumber() || list.count.value > wholeRecords(list.words))
-        return fileError(path, QStringLiteral("does not hold the list its count names"));
-    const qint64 n = list.count.value;
-    if (n + words.size() > INT_MAX)
-        return fileError(path, QStringLiteral("cannot hold that many words"));
-
-    QByteArray records;
-    records.reserve(words.size() * RecordSize);
-    for (const QString& word : words) {
-        Result<QByteArray> record = WordList::record(word);
-        if (!record)
-            return record.error();
-        records += record.value();
-    }
-    if (records.isEmpty())
-        return {};
-
-    removeLeftovers();
-    // Every record reaches the disk before the count names any of them; a crash before the
-    // count is replaced leaves the old list, with records after its end that no game reads.
-    if (const int error = writeAll(*m_calls, lock.words(), records, n * RecordSize))
-        return fileError(path, QStringLiteral("could not be written"), error);
-    if (m_calls->fsync(lock.words()) != 0)
-        return fileError(path, QStringLiteral("could not be written to the disk"), errno);
-    return writeCount(int(n + words.size()));
-}
-
 Status WordList::remove(const ListLock& lock, const ListContents& list, QList<qint64> records) const
 {
     const QString path = shownPath(WordStore::WordsFileName);

@@ -62,11 +62,9 @@ public:
     // Both files as they are under the lock: the count, and the locked "words.txt".
     Result<ListContents> read(const ListLock& lock) const;
 
-    // Appends the words after the list's last, all records written and synced once, then the
-    // count replaced once: a crash leaves the old list or the new one. Refuses, writing nothing,
-    // a word the words file cannot hold.
-    Status append(
-        const ListLock& lock, const ListContents& list, const QList<QString>& words) const;
+    // An addition to the list, as the add-word screen makes one (its lock, its count made ready
+    // before any record is written), for appending many words at once. The list must outlive it.
+    Result<Addition> beginAddition() const { return m_store.beginAddition(); }
     // Takes the records out (numbers from 1, each once, none beyond the count): the last
     // remaining record moves into each freed place, the moved records are synced, the count is
     // replaced, then "words.txt" is cut to the new count's records. A crash leaves the old list

@@ -18,6 +18,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <climits>
 
 namespace wordsCommand {
 
@@ -632,10 +633,21 @@ namespace {
         const std::optional<ListContents> first = readList(*list);
         if (!first || !changeable(*first))
             return Refused;
-        const std::optional<ListLock> locked = lock(*list);
-        if (!locked)
-            return Refused;
-        Result<ListContents> contents = list->read(*locked);
+        // The add-word screen's own addition: its lock, and its one way of writing, which makes
+        // the new count ready before any record is written (in place, where the folder takes no
+        // new file) and refuses a list that cannot be changed before anything is.
+        Result<Addition> addition = list->beginAddition();
+        if (!addition) {
+            m_session.say(addition.error().text);
+            return m_session.refuse(QStringLiteral("nothing was changed"));
+        }
+        const Result<int> count = addition.value().count();
+        if (!count) {
+            m_session.say(count.error().text);
+            return m_session.refuse(QStringLiteral("nothing was changed"));
+        }
+        // Read again, and unchanged while the addition holds the lock.
+        Result<ListContents> contents = list->read();
         if (!contents)
             return m_session.refuse(contents.error().text);
         if (!changeable(contents.value()))
@@ -649,11 +661,15 @@ namespace {
             m_session.say(QStringLiteral("nothing new to add"));
             return Done;
         }
-        if (Status appended = list->append(*locked, contents.value(), *words); !appended) {
+        const qint64 before = count.value();
+        if (before + words->size() > INT_MAX)
+            return m_session.refuse(QStringLiteral("the list cannot take that many words"));
+        if (Status appended = addition.value().appendAll(int(before + 1), QStringList(*words));
+            !appended) {
             m_session.say(appended.error().text);
             return Refused;
         }
-        const qint64 before = contents.value().count.value;
+        addition.value().close();
         for (qsizetype i = 0; i < words->size(); ++i)
             m_session.result(QStringLiteral("%1 %2").arg(before + i + 1).arg(shown(words->at(i))));
         return Done;

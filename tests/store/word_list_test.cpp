@@ -74,22 +74,30 @@ ListContents lockedContents(const WordList& list, std::optional<ListLock>& lock)
 
 } // namespace
 
-TEST(WordListCalls, AppendingWritesEveryRecordSyncsOnceThenReplacesTheCountOnce)
+TEST(WordListCalls, AppendingManyWordsIsOneWriteAndOneSyncInsideTheAdditionsProtocol)
 {
     WorkDir dir;
     dir.writeList({ "CAT", "DOG" });
     ASSERT_EQ(::chmod(dir.filePath("stat.dat").toLocal8Bit().constData(), 0640), 0);
     Logged l = logged(dir);
-    std::optional<ListLock> lock;
-    const ListContents contents = lockedContents(l.list, lock);
+    Result<Addition> addition = l.list.beginAddition();
+    ASSERT_TRUE(addition) << addition.error().text.toStdString();
+    const Result<int> n = addition.value().count();
+    ASSERT_TRUE(n && n.value() == 2);
     l.log.clear();
 
-    ASSERT_TRUE(l.list.append(*lock, contents, { "EMU", "GNU", "OWL" }));
-    EXPECT_EQ(l.log.lines(),
-        (QStringList { "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC", "pwrite words.txt 60@40",
-             "fsync words.txt" }
-            + countReplaced(ownerOf(dir, "stat.dat"), 1)))
-        << l.log.lines().join('\n').toStdString();
+    ASSERT_TRUE(addition.value().appendAll(3, { "EMU", "GNU", "OWL" }));
+    // The new count is made ready first, then the three records in one write and one sync, then
+    // the count is put in place.
+    const QStringList lines = l.log.lines();
+    const auto at = [&](const QString& line) { return lines.indexOf(line); };
+    EXPECT_EQ(
+        lines.filter(QStringLiteral("pwrite words.txt")), QStringList { "pwrite words.txt 60@40" })
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("fsync words.txt")).size(), 1);
+    EXPECT_LT(at("fsync " + Count), at("pwrite words.txt 60@40"));
+    EXPECT_LT(at("fsync words.txt"), at("renameat folder " + Count + " folder stat.dat"));
+    addition.value().close();
     EXPECT_EQ(dir.read("stat.dat"), QByteArray("5\r\n"));
     EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "CAT", "DOG", "EMU", "GNU", "OWL" }));
 }
@@ -224,7 +232,7 @@ TEST(WordListCalls, AFileAnotherProgramPlacesFirstIsNeverReplaced)
 TEST(WordListLock, ALockOnAWordsFileRenamedAwayIsTakenAgainOnTheNewOne)
 {
     for (const bool byTheStore : { false, true }) {
-        SCOPED_TRACE(byTheStore ? "the add-word screen's addition" : "wordrop-words");
+        SCOPED_TRACE(byTheStore ? "the add-word screen's addition" : "a removal by wordrop-words");
         WorkDir dir;
         dir.writeList({ "CAT", "DOG" });
         dir.write("new.txt", WorkDir::records({ "OWL", "EMU", "GNU" }));
@@ -255,12 +263,15 @@ TEST(WordListLock, ALockOnAWordsFileRenamedAwayIsTakenAgainOnTheNewOne)
         } else {
             std::optional<ListLock> lock;
             const ListContents contents = lockedContents(l.list, lock);
-            ASSERT_TRUE(l.list.append(*lock, contents, { "ANT" }));
+            ASSERT_TRUE(l.list.remove(*lock, contents, { 1 }));
         }
         EXPECT_EQ(l.log.lines().filter(QStringLiteral("flock words.txt")).size(), 2)
             << l.log.lines().join('\n').toStdString();
-        EXPECT_EQ(dir.read("stat.dat"), QByteArray("4\r\n"));
-        EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "OWL", "EMU", "GNU", "ANT" }));
+        // The change went to the new list: OWL EMU GNU, with ANT added or OWL removed.
+        EXPECT_EQ(dir.read("stat.dat"), QByteArray(byTheStore ? "4\r\n" : "2\r\n"));
+        EXPECT_EQ(dir.read("words.txt"),
+            byTheStore ? WorkDir::records({ "OWL", "EMU", "GNU", "ANT" })
+                       : WorkDir::records({ "GNU", "EMU" }));
     }
 }
 

@@ -587,9 +587,10 @@ TEST(WordsChanges, AListLockedByAnotherWriterIsLeftAsItIs)
         ::close(held);
         EXPECT_EQ(ran.status, Refused);
         EXPECT_EQ(ran.out, QString());
-        EXPECT_TRUE(ran.err.startsWith(QStringLiteral(
-            "wordrop-words: Another Wordrop is changing the word list in \"{DIR}\". Please try "
-            "again when it has finished.\n")))
+        // An addition says so in the add-word screen's words, the other changes in their own.
+        EXPECT_TRUE(ran.err.startsWith(QStringLiteral("wordrop-words: Another Wordrop is ")))
+            << ran.err.toStdString();
+        EXPECT_TRUE(ran.err.contains(QStringLiteral("Please try again when it has finished.\n")))
             << ran.err.toStdString();
         expectFiles(taken(dir), before);
     }
