@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -327,13 +328,26 @@ void Addition::close()
     m_words.close();
 }
 
+namespace {
+
+WordStore openedFolder(const QByteArray& folder, QString shown)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int error = errno;
+    return WordStore(FileHandle(fd), std::move(shown), fd < 0 ? systemErrorText(error) : QString());
+}
+
+} // namespace
+
 WordStore WordStore::inWorkingDirectory()
 {
-    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const int error = errno;
     // For messages only: a folder whose name is not UTF-8 shows with replacement characters.
-    const QString shown = QDir::currentPath();
-    return WordStore(FileHandle(fd), shown, fd < 0 ? systemErrorText(error) : QString());
+    return openedFolder(".", QDir::currentPath());
+}
+
+WordStore WordStore::inFolder(const QString& folder)
+{
+    return openedFolder(QFile::encodeName(folder), folder);
 }
 
 WordStore::WordStore(FileHandle folder, QString shownFolder, QString folderFailure)
