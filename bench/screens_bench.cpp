@@ -17,16 +17,18 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
 WordLists lists;
 
-// Notes the first paint of the window with the given object name.
+// Notes the first paint of a screen's window, made by the registry's show.
 class PaintWatch final : public QObject {
 public:
-    explicit PaintWatch(QString window)
-        : m_window(std::move(window))
+    PaintWatch(const ScreenRegistry& registry, ScreenId id)
+        : m_registry(registry)
+        , m_id(id)
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
@@ -37,14 +39,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget*>(watched)->isWindow() && watched->objectName() == m_window)
+        if (event->type() == QEvent::Paint && watched == m_registry.screen(m_id))
             m_painted = true;
         return false;
     }
 
 private:
-    QString m_window;
+    const ScreenRegistry& m_registry;
+    ScreenId m_id;
     bool m_painted = false;
 };
 
@@ -67,7 +69,7 @@ struct Program {
 
 // From the registry's show, which makes and loads the screen, to the end of its first paint.
 // Each screen is made afresh by a registry of its own and destroyed outside the timing.
-void firstPaint(benchmark::State& state, ScreenId id, const char* window)
+void firstPaint(benchmark::State& state, ScreenId id)
 {
     const QString dir = lists.directory(10);
     if (dir.isEmpty() || !QDir::setCurrent(dir)) {
@@ -76,7 +78,7 @@ void firstPaint(benchmark::State& state, ScreenId id, const char* window)
     }
     for (auto _ : state) {
         auto program = std::make_unique<Program>(dir);
-        PaintWatch watch { QString::fromLatin1(window) };
+        PaintWatch watch { program->registry, id };
         program->registry.show(id);
         QElapsedTimer waited;
         waited.start();
@@ -95,9 +97,12 @@ void firstPaint(benchmark::State& state, ScreenId id, const char* window)
     }
 }
 
-BENCHMARK_CAPTURE(firstPaint, title, ScreenId::Title, "Wordrop1");
-BENCHMARK_CAPTURE(firstPaint, game, ScreenId::Game, "Wordrop2");
-BENCHMARK_CAPTURE(firstPaint, password, ScreenId::Password, "Form1");
-BENCHMARK_CAPTURE(firstPaint, addWord, ScreenId::Editor, "create");
+// One benchmark for every screen of the program, named after its row of the screen table.
+const bool registered = [] {
+    for (ScreenId id : AllScreenIds)
+        benchmark::RegisterBenchmark(
+            (std::string("firstPaint/") + screenRow(id).name).c_str(), firstPaint, id);
+    return true;
+}();
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -520,14 +521,27 @@ void Addition::close()
     m_words.close();
 }
 
-WordStore WordStore::inWorkingDirectory()
+namespace {
+
+WordStore openedFolder(const QByteArray& folder, QString shown)
 {
     // Only a name to open the files by: a folder at mode 0311 (entered, never listed) plays.
-    const int fd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     const int error = errno;
+    return WordStore(FileHandle(fd), std::move(shown), fd < 0 ? systemErrorText(error) : QString());
+}
+
+} // namespace
+
+WordStore WordStore::inWorkingDirectory()
+{
     // For messages only: a folder whose name is not UTF-8 shows with replacement characters.
-    const QString shown = QDir::currentPath();
-    return WordStore(FileHandle(fd), shown, fd < 0 ? systemErrorText(error) : QString());
+    return openedFolder(".", QDir::currentPath());
+}
+
+WordStore WordStore::inFolder(const QString& folder)
+{
+    return openedFolder(QFile::encodeName(folder), folder);
 }
 
 WordStore::WordStore(FileHandle folder, QString shownFolder, QString folderFailure)

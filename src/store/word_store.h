@@ -131,6 +131,9 @@ public:
     // The list in the process's working directory as it is now, held as a handle that only
     // names the folder (O_PATH): a folder that may be entered but not listed still plays.
     static WordStore inWorkingDirectory();
+    // The list in the named folder, opened now and named in messages as given. A folder that
+    // cannot be opened makes a store whose every operation fails, saying why.
+    static WordStore inFolder(const QString& folder);
     // The list in an open folder; shownFolder is how messages name it. The handle may be one
     // made with O_PATH.
     WordStore(FileHandle folder, QString shownFolder, QString folderFailure = {});

@@ -250,6 +250,31 @@ TEST(WordStore, StaysWithItsFolderWhenTheWorkingDirectoryMovesOn)
     EXPECT_EQ(store.shownPath(WordStore::CountFileName), first.filePath("stat.dat"));
 }
 
+// A list kept in a folder other than the working directory is read there, and messages name it.
+TEST(WordStore, OpensTheListOfAFolderByItsName)
+{
+    WorkDir there;
+    there.writeList({ "CAT", "DOG" });
+    const QString folder = there.path();
+    WorkDir here;
+    here.writeList({ "OX" });
+
+    const WordStore store = WordStore::inFolder(folder);
+    EXPECT_EQ(store.readCount().value(), 2);
+    const Result<GameWord> drawn = store.readGameWord([](int n) { return n; });
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn.value().word, QStringLiteral("DOG"));
+    EXPECT_EQ(store.shownPath(WordStore::CountFileName), folder + QStringLiteral("/stat.dat"));
+
+    const WordStore missing = WordStore::inFolder(folder + QStringLiteral("/none"));
+    const Result<int> none = missing.readCount();
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error().text,
+        QStringLiteral("The word list count file \"%1/none/stat.dat\" could not be opened: its "
+                       "folder could not be opened (No such file or directory).")
+            .arg(folder));
+}
+
 TEST(Count, WritingLeavesDigitsAndCrLf)
 {
     struct Case {
