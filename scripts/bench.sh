@@ -51,6 +51,7 @@ gbench() {
 gbench wordrop-bench-game
 gbench wordrop-bench-editor
 gbench wordrop-bench-screens
+gbench wordrop-bench-words
 # The median real time, in microseconds, of a benchmark in one of the CSV files.
 gmedian() {
     awk -F, -v name="\"$2_median\"" '

@@ -169,6 +169,7 @@ fi
 expected=(
     usr/games/wordrop
     usr/games/wordrop-set-password
+    usr/games/wordrop-words
     usr/libexec/wordrop/wordrop
     usr/share/games/wordrop/stat.dat
     usr/share/games/wordrop/words.txt
@@ -178,6 +179,7 @@ expected=(
     "usr/share/icons/hicolor/scalable/apps/$id.svg"
     usr/share/man/man6/wordrop.6.gz
     usr/share/man/man6/wordrop-set-password.6.gz
+    usr/share/man/man6/wordrop-words.6.gz
     usr/share/doc/wordrop/copyright
 )
 for spelling in en-GB en-US; do
@@ -193,7 +195,8 @@ for file in "${expected[@]}"; do
     [ -f "$root/$file" ] || fail "the package lacks $file"
 done
 
-for program in usr/games/wordrop usr/games/wordrop-set-password usr/libexec/wordrop/wordrop; do
+for program in usr/games/wordrop usr/games/wordrop-set-password usr/games/wordrop-words \
+    usr/libexec/wordrop/wordrop; do
     [ -x "$root/$program" ] || fail "$program is not executable"
 done
 for file in stat.dat words.txt en-GB/stat.dat en-GB/words.txt en-US/stat.dat en-US/words.txt \
@@ -207,7 +210,7 @@ cmp -s "$source_dir/debian/copyright" "$root/usr/share/doc/wordrop/copyright" ||
     fail "usr/share/doc/wordrop/copyright is not debian/copyright"
 
 # One version: the package's, the commands' and the metadata's newest release.
-for command in wordrop wordrop-set-password; do
+for command in wordrop wordrop-set-password wordrop-words; do
     printed=$(env -i PATH=/usr/bin:/bin "$root/usr/games/$command" --version 2>&1) || true
     [ "$printed" = "$command $upstream" ] || fail "$command --version says '$printed', not '$command $upstream'"
 done

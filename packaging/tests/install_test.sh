@@ -60,7 +60,7 @@ for entry in "${cases[@]}"; do
     for file in stat.dat words.txt wordrop.conf; do
         [ -f "$shipped/$file" ] || fail "$shipped/$file was not installed"
     done
-    for command in wordrop wordrop-set-password; do
+    for command in wordrop wordrop-set-password wordrop-words; do
         [ -x "$root/$command_dir/$command" ] || fail "$command is not in $command_dir/"
     done
     [ -x "$root/libexec/wordrop/wordrop" ] || fail "the game is not in libexec/wordrop/"

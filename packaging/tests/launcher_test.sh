@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # The launcher, run from a scratch install tree whose program is a stand-in that records where
-# and how it was started: the first run seeds the player's directory, no later run touches it,
-# and a seed cut short is mended.
+# and how it was started: the first run seeds the player's folder, no later run touches it, a
+# seed cut short is mended, and every failure is said and ends with status 1 before the game
+# starts.
 #
 #   launcher_test.sh LAUNCHER VERSION
 set -euo pipefail
@@ -13,6 +14,12 @@ launcher=$(readlink -f "$1")
 version=$2
 # shellcheck source=test_support.sh
 . "$(dirname "${BASH_SOURCE[0]}")/test_support.sh"
+
+# One 20-byte record of the words file: the length, the word, zeros.
+record() {
+    printf "\\$(printf %03o "${#1}")\\000%s" "$1"
+    head -c $((18 - ${#1})) /dev/zero
+}
 
 # A fresh tree for each case: prefix/{bin,libexec/wordrop,share/games/wordrop} and a home
 # whose name has a blank in it.
@@ -25,33 +32,44 @@ make_tree() {
 #!/bin/sh
 { pwd -P; echo "$$"; printf '%s\n' "$@"; } >"$WORDROP_TEST_LOG"
 STUB
-    chmod +x "$root/prefix/bin/wordrop" "$root/prefix/libexec/wordrop/wordrop"
-    printf 'shipped count\r\n' >"$shipped/stat.dat"
-    printf 'shipped words' >"$shipped/words.txt"
+    chmod +x "$root/prefix/libexec/wordrop/wordrop"
+    printf '2\r\n' >"$shipped/stat.dat"
+    { record CAT; record DOG; } >"$shipped/words.txt"
+    # The lists of the two spellings beside the default (the American one).
+    mkdir -p "$shipped/en-US" "$shipped/en-GB"
+    cp "$shipped/stat.dat" "$shipped/words.txt" "$shipped/en-US/"
+    printf '3\r\n' >"$shipped/en-GB/stat.dat"
+    { record COLOUR; record DOG; record TYRE; } >"$shipped/en-GB/words.txt"
     log=$root/ran.log
 }
 
 # Runs the launcher (or COMMAND) with ARGS from a shell whose pid the program must inherit
-# through exec.
+# through exec. $home (unset: the case's home; "-": no HOME) and $data_home set the variables.
 start() {
     local command=${1:-$root/prefix/bin/wordrop}
     shift || true
     local environment=(PATH=/usr/bin:/bin WORDROP_TEST_LOG="$log")
-    [ -n "${no_home:-}" ] || environment+=(HOME="$root/my home")
+    if [ -z "${home+set}" ]; then
+        environment+=(HOME="$root/my home")
+    elif [ "$home" != - ]; then
+        environment+=(HOME="$home")
+    fi
     [ -z "${data_home+set}" ] || environment+=(XDG_DATA_HOME="$data_home")
+    # shellcheck disable=SC2206 # each word is one VARIABLE=value
+    [ -z "${locale:-}" ] || environment+=($locale)
     (
-        cd /
+        cd "$root"
         # shellcheck disable=SC2016 # expanded by the inner shell
         env -i "${environment[@]}" sh -c 'echo $$ >"$1.pid"; shift; exec "$@"' \
             sh "$log" "$command" "$@"
     ) </dev/null >"$root/out" 2>"$root/err"
 }
 
-expect_file() { # FILE CONTENT
+expect_file() { # FILE CONTENT-FILE
     if [ ! -f "$1" ]; then
         fail "$1 is missing"
-    elif [ "$(cat "$1")" != "$2" ]; then
-        fail "$1 holds '$(cat "$1")', not '$2'"
+    elif ! cmp -s "$1" "$2"; then
+        fail "$1 holds '$(od -An -c "$1" | head -n 2)', not what $2 holds"
     fi
 }
 
@@ -73,12 +91,16 @@ expect_ran_in() { # DIR
 
 expect_no_temporaries() { # DIR
     local left
-    left=$(find "$1" -name '.*wordrop-seed*' -print)
+    left=$(find "$1" -name '.*wordrop-*' -print)
     [ -z "$left" ] || fail "temporary files left behind: $left"
 }
 
+user_file() { # NAME: a file of the player's own, not a list the launcher would make
+    printf 'user %s' "$1"
+}
+
 # Each case: name | XDG_DATA_HOME ("-" for unset, else relative to the case's root) |
-# the player's directory, relative to the case's root | files already there (user's content).
+# the player's folder, relative to the case's root | files already there (user's content).
 cases=(
     "first run|data|data/wordrop|"
     "XDG_DATA_HOME unset|-|my home/.local/share/wordrop|"
@@ -92,6 +114,7 @@ n=0
 for entry in "${cases[@]}"; do
     IFS='|' read -r case_name data_setting dir_name present <<<"$entry"
     make_tree "case$((++n))"
+    unset home
     case $data_setting in
     -) unset data_home ;;
     relative/*) data_home=$data_setting ;;
@@ -100,59 +123,86 @@ for entry in "${cases[@]}"; do
     dir=$root/$dir_name
     for file in $present; do
         mkdir -p "$dir"
-        printf 'user %s' "$file" >"$dir/$file"
+        user_file "$file" >"$dir/$file"
+        user_file "$file" >"$root/$file.user"
     done
 
     start || fail "the launcher failed: $(cat "$root/err")"
     expect_ran_in "$dir"
     for file in stat.dat words.txt; do
         if [ -z "$present" ]; then
-            expect_file "$dir/$file" "$(cat "$shipped/$file")"
+            expect_file "$dir/$file" "$shipped/$file"
         elif [[ " $present " == *" $file "* ]]; then
-            expect_file "$dir/$file" "user $file"
+            expect_file "$dir/$file" "$root/$file.user"
         else
             expect_absent "$dir/$file"
         fi
     done
     expect_no_temporaries "$dir"
+    [ ! -e "$root/relative" ] || fail "a folder was made under the relative XDG_DATA_HOME"
 
     # A second run finds the list in place and leaves it as it is.
     if [ -z "$present" ]; then
-        printf 'played count' >"$dir/stat.dat"
+        printf '1\r\n' >"$dir/stat.dat"
+        printf '1\r\n' >"$root/played"
         start || fail "the second run failed: $(cat "$root/err")"
-        expect_file "$dir/stat.dat" "played count"
-        expect_file "$dir/words.txt" "shipped words"
+        expect_file "$dir/stat.dat" "$root/played"
+        expect_file "$dir/words.txt" "$shipped/words.txt"
     fi
 done
 
 case_name="started through a link"
 make_tree links
+unset home
 data_home=$root/data
 mkdir -p "$root/elsewhere"
 ln -s "$root/prefix/bin/wordrop" "$root/elsewhere/wordrop"
 start "$root/elsewhere/wordrop" || fail "the launcher failed: $(cat "$root/err")"
 expect_ran_in "$root/data/wordrop"
-expect_file "$root/data/wordrop/words.txt" "shipped words"
+expect_file "$root/data/wordrop/words.txt" "$shipped/words.txt"
 
-case_name="shipped list unreadable"
-make_tree broken
+# The first run starts with the list of the player's spelling: the locale that names the
+# player's language decides, LC_ALL before LC_MESSAGES before LANG.
+# Each case: name | the locale's variables | the shipped folder whose list is seeded.
+locale_cases=(
+    "a British locale|LANG=en_GB.UTF-8|en-GB"
+    "an Australian locale|LANG=en_AU.UTF-8|en-GB"
+    "an American locale|LANG=en_US.UTF-8|en-US"
+    "no locale|-|en-US"
+    "LC_ALL over a British LANG|LC_ALL=C.UTF-8 LANG=en_GB.UTF-8|en-US"
+    "LC_MESSAGES over an American LANG|LC_MESSAGES=en_IE.UTF-8 LANG=en_US.UTF-8|en-GB"
+)
+for entry in "${locale_cases[@]}"; do
+    IFS='|' read -r case_name locale spelling <<<"$entry"
+    [ "$locale" != - ] || locale=
+    make_tree "locale$((++n))"
+    data_home=$root/data
+    start || fail "the launcher failed: $(cat "$root/err")"
+    expect_ran_in "$root/data/wordrop"
+    expect_file "$root/data/wordrop/words.txt" "$shipped/$spelling/words.txt"
+    expect_file "$root/data/wordrop/stat.dat" "$shipped/$spelling/stat.dat"
+done
+locale=
+
+# Dotfile managers make the folder a link: the list goes where it leads.
+case_name="the player's folder is a link"
+make_tree linked-folder
 data_home=$root/data
-rm "$shipped/stat.dat"
-if start; then
-    fail "the launcher succeeded without a shipped stat.dat"
-fi
-expect_absent "$log"
-expect_absent "$root/data/wordrop/words.txt"
-expect_absent "$root/data/wordrop/stat.dat"
-expect_no_temporaries "$root/data/wordrop"
+mkdir -p "$root/data" "$root/real"
+ln -s "$root/real" "$root/data/wordrop"
+start || fail "the launcher failed: $(cat "$root/err")"
+expect_ran_in "$root/real"
+expect_file "$root/real/stat.dat" "$shipped/stat.dat"
+expect_no_temporaries "$root/real"
 
-# Arguments: two the launcher answers itself, without starting the game or making the
+# Arguments: the launcher answers these itself, without starting the game or making the
 # player's folder; anything else is refused with the usage line and status 2.
 usage="Usage: wordrop [--help | --version]"
 # Each case: status ^ first line printed (on standard output for 0, else the usage line on
 # standard error) ^ the arguments.
 argument_cases=(
     "0^$usage^--help"
+    "0^$usage^-h"
     "0^wordrop $version^--version"
     "2^$usage^-x"
     "2^$usage^--help^--version"
@@ -183,7 +233,7 @@ for entry in "${argument_cases[@]}"; do
     expect_absent "$root/data/wordrop"
 done
 
-# A seed cut short between its two renames left the shipped words without their count: the
+# A seed cut short between its two placings left the shipped words without their count: the
 # count is put back. A words file of the player's own without its count is left alone.
 case_name="count missing beside the shipped words"
 make_tree cut-short
@@ -192,57 +242,22 @@ mkdir -p "$root/data/wordrop"
 cp "$shipped/words.txt" "$root/data/wordrop/words.txt"
 start || fail "the launcher failed: $(cat "$root/err")"
 expect_ran_in "$root/data/wordrop"
-expect_file "$root/data/wordrop/stat.dat" "$(cat "$shipped/stat.dat")"
-expect_file "$root/data/wordrop/words.txt" "shipped words"
+expect_file "$root/data/wordrop/stat.dat" "$shipped/stat.dat"
+expect_file "$root/data/wordrop/words.txt" "$shipped/words.txt"
 expect_no_temporaries "$root/data/wordrop"
 
 case_name="count missing beside the player's own words"
 make_tree own-words
 data_home=$root/data
 mkdir -p "$root/data/wordrop"
-printf 'shipped words and one more' >"$root/data/wordrop/words.txt"
+{ record CAT; record DOG; record OWL; } >"$root/data/wordrop/words.txt"
+cp "$root/data/wordrop/words.txt" "$root/own"
 start || fail "the launcher failed: $(cat "$root/err")"
 expect_absent "$root/data/wordrop/stat.dat"
-expect_file "$root/data/wordrop/words.txt" "shipped words and one more"
+expect_file "$root/data/wordrop/words.txt" "$root/own"
 
-# Leftovers of a killed launcher go; a look-alike of the player's and a link stay.
-case_name="leftover temporaries"
-make_tree leftovers
-data_home=$root/data
-dir=$root/data/wordrop
-mkdir -p "$dir"
-printf 'user words' >"$dir/words.txt"
-printf 'user count' >"$dir/stat.dat"
-printf 'half' >"$dir/.words.txt.wordrop-seed-123"
-printf 'half' >"$dir/.stat.dat.wordrop-seed-4567"
-printf 'kept' >"$dir/.words.txt.backup"
-printf 'outside' >"$root/outside"
-ln -s "$root/outside" "$dir/.stat.dat.wordrop-seed-89"
-start || fail "the launcher failed: $(cat "$root/err")"
-expect_absent "$dir/.words.txt.wordrop-seed-123"
-expect_absent "$dir/.stat.dat.wordrop-seed-4567"
-expect_file "$dir/.words.txt.backup" "kept"
-[ -L "$dir/.stat.dat.wordrop-seed-89" ] || fail "the link named like a temporary was removed"
-expect_file "$root/outside" "outside"
-expect_file "$dir/words.txt" "user words"
-expect_file "$dir/stat.dat" "user count"
-
-# Dotfile managers make the folder a link: its leftovers go as well.
-case_name="leftovers in a folder that is a link"
-make_tree linked-folder
-data_home=$root/data
-mkdir -p "$root/data" "$root/real"
-ln -s "$root/real" "$root/data/wordrop"
-printf 'user words' >"$root/real/words.txt"
-printf 'user count' >"$root/real/stat.dat"
-printf 'half' >"$root/real/.stat.dat.wordrop-seed-42"
-start || fail "the launcher failed: $(cat "$root/err")"
-expect_ran_in "$root/real"
-expect_absent "$root/real/.stat.dat.wordrop-seed-42"
-expect_file "$root/real/stat.dat" "user count"
-
-# Launchers started at once on a first run take turns: each starts the game, and the list
-# is the shipped one, whole. Without the lock one launcher's clean-up removes another's copy.
+# Launchers started at once on a first run take turns: each starts the game, and the list is
+# the shipped one, whole.
 case_name="eight first runs at once"
 make_tree together
 data_home=$root/data
@@ -261,19 +276,71 @@ done
 for i in $(seq 8); do
     [ -f "$root/ran$i.log" ] || fail "launcher $i did not start the game"
 done
-expect_file "$root/data/wordrop/words.txt" "shipped words"
-expect_file "$root/data/wordrop/stat.dat" "$(cat "$shipped/stat.dat")"
+expect_file "$root/data/wordrop/words.txt" "$shipped/words.txt"
+expect_file "$root/data/wordrop/stat.dat" "$shipped/stat.dat"
 expect_no_temporaries "$root/data/wordrop"
 
-case_name="HOME unset"
-make_tree no-home
-unset data_home
-no_home=yes
-if start; then
-    fail "the launcher started without HOME"
-fi
-no_home=
-grep -q "HOME is not set" "$root/err" || fail "said '$(cat "$root/err")', not that HOME is not set"
+# Failures: said on standard error first, then in a box that cannot open here (no display;
+# Qt aborts the child that shows it), and the status is 1 whatever becomes of the box. Nothing
+# is made where the launcher happens to run, and no core file is left.
+# Each case: name | HOME ("-" for unset) | XDG_DATA_HOME ("-" for unset) | what is said.
+failure_cases=(
+    "HOME unset|-|-|HOME is not set, so there is no folder for your word list."
+    "HOME empty||-|HOME is empty, so there is no folder for your word list."
+    "HOME relative|rel|-|HOME (\"rel\") is not an absolute path, so there is no folder for your word list."
+    "HOME like an option|-x|-|HOME (\"-x\") is not an absolute path"
+    "HOME relative beside a relative XDG_DATA_HOME|rel|data|HOME (\"rel\") is not an absolute path"
+)
+for entry in "${failure_cases[@]}"; do
+    IFS='|' read -r case_name home_setting data_setting said <<<"$entry"
+    make_tree "failure$((++n))"
+    home=$home_setting
+    if [ "$data_setting" = - ]; then unset data_home; else data_home=$data_setting; fi
+    set +e
+    start
+    status=$?
+    set -e
+    [ "$status" -eq 1 ] || fail "status $status, not 1"
+    [[ "$(head -n 1 "$root/err")" == "wordrop: $said"* ]] ||
+        fail "said '$(head -n 1 "$root/err")' first, not 'wordrop: $said'"
+    expect_absent "$log"
+    for made in rel -x data core; do
+        expect_absent "$root/$made"
+    done
+done
+unset home
+
+case_name="shipped list missing"
+make_tree broken
+data_home=$root/data
+rm "$shipped/en-US/stat.dat"
+set +e
+start
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "status $status, not 1"
+grep -q "^wordrop: The word list that comes with Wordrop" "$root/err" ||
+    fail "said '$(head -n 1 "$root/err")', not that the shipped list is damaged"
 expect_absent "$log"
+expect_absent "$root/data/wordrop/words.txt"
+expect_absent "$root/data/wordrop/stat.dat"
+expect_no_temporaries "$root/data/wordrop"
+
+case_name="the game program missing"
+make_tree no-game
+data_home=$root/data
+rm "$root/prefix/libexec/wordrop/wordrop"
+set +e
+start
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "status $status, not 1"
+grep -q "^wordrop: The game program \".*/prefix/libexec/wordrop/wordrop\" could not be started (No such file or directory)" "$root/err" ||
+    fail "said '$(head -n 1 "$root/err")'"
+
+# The launcher knows neither file by name: the store's code does that.
+case_name="no shell script"
+[ "$(head -c 4 "$launcher" | od -An -c | tr -d ' ')" = "177ELF" ] ||
+    fail "the launcher is not a compiled program"
 
 finish "launcher: all cases passed"

@@ -29,8 +29,9 @@ configure() { # TREE
         { cat "$scratch/configure.log" >&2; fail "the configure step failed"; }
 }
 
+# The version every program is built with, as the configure step wrote it.
 version_of() { # TREE
-    "$1/build/packaging/launchers/bin/wordrop" --version | sed 's/^wordrop //'
+    sed -n 's/^#define WORDROP_VERSION "\(.*\)"$/\1/p' "$1/build/generated/wordrop_version.h"
 }
 
 git_ clone -q "$source_dir" "$scratch/clone"

@@ -2,10 +2,10 @@
 # SPDX-FileCopyrightText: 2026 The Wordrop developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# The one version everywhere it is shown: both commands' --version and the metadata's newest
+# The one version everywhere it is shown: the commands' --version and the metadata's newest
 # release, which is followed by every release of NEWS.md.
 #
-#   versions_test.sh VERSION LAUNCHER SET_PASSWORD METAINFO NEWS
+#   versions_test.sh VERSION LAUNCHER SET_PASSWORD METAINFO NEWS WORDS
 set -euo pipefail
 
 version=$1
@@ -19,6 +19,8 @@ fail() {
     fail "the launcher says '$("$2" --version)', not 'wordrop $version'"
 [ "$(env -i PATH=/usr/bin:/bin "$3" --version)" = "wordrop-set-password $version" ] ||
     fail "wordrop-set-password says '$("$3" --version)', not 'wordrop-set-password $version'"
+[ "$(env -i PATH=/usr/bin:/bin "$6" --version)" = "wordrop-words $version" ] ||
+    fail "wordrop-words says '$("$6" --version)', not 'wordrop-words $version'"
 # The newest release is this build, with its date and time; every release has both.
 releases=$(grep '<release ' "$4")
 [[ $(head -n 1 <<<"$releases") == *"<release version=\"$version\" date="* ]] ||

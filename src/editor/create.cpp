@@ -32,6 +32,10 @@ QString refusalText(const NewWordVerdict& verdict)
     case NewWordVerdict::Refusal::Unstorable:
         return QStringLiteral("Please enter a word without \"%1\": the word list cannot store it")
             .arg(verdict.character);
+    case NewWordVerdict::Refusal::UnguessableDigit:
+        return QStringLiteral("Please enter a word without the digit %1: a guess cannot be a digit "
+                              "from 1 to 9, so no game could be won on it")
+            .arg(verdict.character);
     }
     return {};
 }
@@ -100,7 +104,7 @@ void Create::Command3_Click()
             registry().message(addition.error().text);
             return;
         }
-        registry().fail(addition.error().text);
+        registry().fail(addition.error().shown());
         return;
     }
 
@@ -121,7 +125,7 @@ void Create::Command3_Click()
 
     const Result<int> n = addition.value().count();
     if (!n) {
-        registry().fail(n.error().text);
+        registry().fail(n.error().shown());
         return;
     }
     registry().message(QString::number(n.value()));
@@ -135,7 +139,7 @@ void Create::Command3_Click()
     const int next = n.value() + 1;
     const QString& word = verdict.word;
     if (const Status added = addition.value().append(next, word); !added) {
-        registry().fail(added.error().text);
+        registry().fail(added.error().shown());
         return;
     }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 
@@ -129,6 +130,18 @@ std::optional<ReplaceFailure> Replacement::rename()
     if (!m_made || m_file.isOpen())
         return failed(ReplaceStep::Rename, EBADF);
     if (m_calls.renameat(m_folder, m_temporary.constData(), m_folder, m_name.constData()) != 0)
+        return failed(ReplaceStep::Rename, errno);
+    m_made = false;
+    return std::nullopt;
+}
+
+std::optional<ReplaceFailure> Replacement::placeNew()
+{
+    if (!m_made || m_file.isOpen())
+        return failed(ReplaceStep::Rename, EBADF);
+    if (m_calls.renameat2(
+            m_folder, m_temporary.constData(), m_folder, m_name.constData(), RENAME_NOREPLACE)
+        != 0)
         return failed(ReplaceStep::Rename, errno);
     m_made = false;
     return std::nullopt;

@@ -51,7 +51,7 @@ enum class ReplaceStep {
     Access, // giving it its owner and mode
     Write, // its bytes, then closing it
     Sync, // pushing it out to the disk
-    Rename, // renaming it over the old name
+    Rename, // renaming it over the old name, or to a name where none stands
     FolderSync, // pushing the folder out to the disk, so that the new name stays
 };
 
@@ -79,6 +79,10 @@ public:
     std::optional<ReplaceFailure> write(QByteArrayView bytes);
     // Renames the temporary over the name. The folder is not synced: see syncFolder.
     std::optional<ReplaceFailure> rename();
+    // Renames the temporary to the name only where nothing stands under it yet (fails with
+    // EEXIST otherwise, the temporary removed), so that no file another program put there
+    // meanwhile is replaced. The folder is not synced.
+    std::optional<ReplaceFailure> placeNew();
 
     // The temporary's name, once made.
     const QByteArray& temporary() const { return m_temporary; }

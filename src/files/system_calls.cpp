@@ -25,6 +25,9 @@ std::shared_ptr<const SystemCalls> SystemCalls::real()
                 return ::renameat(fromFolder, from, toFolder, to);
             },
             [](int folder, const char* name, int flags) { return ::unlinkat(folder, name, flags); },
-            [](int fd, int operation) { return ::flock(fd, operation); } });
+            [](int fd, int operation) { return ::flock(fd, operation); },
+            [](int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
+                return ::renameat2(fromFolder, from, toFolder, to, flags);
+            } });
     return calls;
 }

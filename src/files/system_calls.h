@@ -21,6 +21,10 @@ struct SystemCalls {
     std::function<int(int fromFolder, const char* from, int toFolder, const char* to)> renameat;
     std::function<int(int folder, const char* name, int flags)> unlinkat;
     std::function<int(int fd, int operation)> flock;
+    // renameat with flags: RENAME_NOREPLACE puts a file in place only where no other stands.
+    std::function<int(
+        int fromFolder, const char* from, int toFolder, const char* to, unsigned flags)>
+        renameat2;
 
     // The system's own calls, shared by everything that is given no other table.
     static std::shared_ptr<const SystemCalls> real();

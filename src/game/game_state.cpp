@@ -62,11 +62,13 @@ Result<GameState> startGame(const WordStore& store, const Clock& clock, RandomSo
     if (length > LetterBoxes) {
         // The message spells out the number of letter boxes.
         static_assert(LetterBoxes == 9);
-        return StoreError { QStringLiteral("Record %1 of the word list \"%2\" holds a word of %3 "
-                                           "characters; the game can show at most nine.")
-                                .arg(drawn.value().index)
-                                .arg(store.shownPath(WordStore::WordsFileName))
-                                .arg(length) };
+        StoreError tooLong { QStringLiteral("Record %1 of the word list \"%2\" holds a word of %3 "
+                                            "characters; the game can show at most nine.")
+                                 .arg(drawn.value().index)
+                                 .arg(store.shownPath(WordStore::WordsFileName))
+                                 .arg(length) };
+        tooLong.damaged = true;
+        return tooLong;
     }
     return GameState::forWord(drawn.value().word);
 }

@@ -190,7 +190,7 @@ void Wordrop2::load()
 {
     Result<GameState> game = startGame(m_store, m_clock, m_random);
     if (!game) {
-        registry().fail(game.error().text);
+        registry().fail(game.error().shown());
         return;
     }
     m_state = std::move(game).value();

@@ -14,6 +14,20 @@ struct StoreError {
     // Nothing failed: another Wordrop is adding a word to the same list, and the player may
     // try again when it has finished.
     bool busy = false;
+    // The list itself is damaged (a count lost, or beyond its records; a record that cannot be
+    // read): what the player is shown also says how to see and mend it.
+    bool damaged = false;
+
+    // The text as the player is shown it.
+    QString shown() const
+    {
+        if (!damaged)
+            return text;
+        return text
+            + QStringLiteral("\n\nTo see what is wrong with the word list, type "
+                             "wordrop-words check in a terminal; wordrop-words repair "
+                             "mends a lost or wrong count.");
+    }
 };
 
 // Either a value or the StoreError that kept it from being made.

@@ -46,6 +46,10 @@ QString refusalText(const NewWordVerdict& verdict)
     case NewWordVerdict::Refusal::Unstorable:
         return QStringLiteral("holds \"%1\", which the word list cannot store")
             .arg(verdict.character);
+    case NewWordVerdict::Refusal::UnguessableDigit:
+        return QStringLiteral("holds the digit %1, which the game never takes as a guess, so no "
+                              "game could be won on it")
+            .arg(verdict.character);
     }
     return {};
 }

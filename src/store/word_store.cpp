@@ -24,8 +24,12 @@
 
 namespace {
 
-// The count's temporary, beside it until it is renamed over it.
-constexpr QByteArrayView CountTemporaryPattern = ".stat.dat.wordrop-XXXXXX";
+// Marks a failure as damage of the list itself, which wordrop-words can show and mend.
+StoreError damage(StoreError error)
+{
+    error.damaged = true;
+    return error;
+}
 
 // Appends the system's reason where there is one.
 QString withReason(QString text, const QString& reason)
@@ -128,8 +132,8 @@ public:
             return {};
 
         // The very temporary that will be renamed: making it is what shows the folder takes it.
-        m_replacement.emplace(
-            m_calls, m_folder, WordStore::CountFileName, CountTemporaryPattern.toByteArray());
+        m_replacement.emplace(m_calls, m_folder, WordStore::CountFileName,
+            QByteArray(WordStore::CountTemporaryPattern));
         if (const std::optional<ReplaceFailure> failure
             = m_replacement->create(NewFileAccess::like(old))) {
             m_replacement.reset();
@@ -259,9 +263,9 @@ Result<int> CountFile::readNumber()
 
     const bool endsWell = got == 0 || c == ',' || isBlank(c) || c == '\r' || c == '\n';
     if (digits == 0 || !endsWell)
-        return countError(m_shownPath, QStringLiteral("holds no number"));
+        return damage(countError(m_shownPath, QStringLiteral("holds no number")));
     if (value == TooLarge)
-        return countError(m_shownPath, QStringLiteral("holds a count that is too large"));
+        return damage(countError(m_shownPath, QStringLiteral("holds a count that is too large")));
     return int(value);
 }
 
@@ -326,21 +330,22 @@ Result<QStringList> WordsFile::readRecords(int first, int last)
                 // Past what was read: either past the end of the file, or the file shrank
                 // under the read.
                 if (offset + at + 2 > qint64(status.st_size))
-                    return wordsError(m_shownPath, QStringLiteral("has no record %1").arg(n));
+                    return damage(
+                        wordsError(m_shownPath, QStringLiteral("has no record %1").arg(n)));
                 return recordError(int(n), m_shownPath, QStringLiteral("could not be read"));
             }
             const char* record = block.constData() + at;
             const int length = int(static_cast<unsigned char>(record[0]))
                 | int(static_cast<unsigned char>(record[1])) << 8;
             if (length > MaxWordBytes)
-                return recordError(int(n), m_shownPath,
+                return damage(recordError(int(n), m_shownPath,
                     QStringLiteral(
                         "is damaged: it gives a word of %1 bytes, and a record holds at most %2")
                         .arg(length)
-                        .arg(MaxWordBytes));
+                        .arg(MaxWordBytes)));
             if (std::min<qint64>(available, RecordSize) - 2 < length)
-                return recordError(int(n), m_shownPath,
-                    QStringLiteral("is damaged: its word runs past the end of the file"));
+                return damage(recordError(int(n), m_shownPath,
+                    QStringLiteral("is damaged: its word runs past the end of the file")));
             words.append(windows1252::decode(QByteArray(record + 2, length)));
         }
     }
@@ -411,8 +416,8 @@ Status WordsFile::lockList()
 {
     if (!m_file.isOpen())
         return wordsError(m_shownPath, QStringLiteral("is not open"));
-    // "words.txt" is never replaced, so its lock stands for the list. flock, not fcntl locks:
-    // two additions in one process exclude each other too.
+    // The lock on "words.txt" stands for the list. flock, not fcntl locks: two additions in one
+    // process exclude each other too.
     if (m_calls->flock(m_file.get(), LOCK_EX | LOCK_NB) == 0)
         return {};
     const int error = errno;
@@ -445,11 +450,12 @@ Result<int> Addition::count()
     // The words file must hold records 1 to n as a game reads them; a record written after a
     // count that points past the end would be written far beyond the list, and never counted.
     if (n.value() > 0 && !m_words.readWord(n.value())) {
-        return StoreError { QStringLiteral("The word list is damaged: \"%1\" counts %2 words, but "
-                                           "\"%3\" does not hold them all.")
-                                .arg(m_count.shownPath())
-                                .arg(n.value())
-                                .arg(m_words.shownPath()) };
+        return damage(
+            StoreError { QStringLiteral("The word list is damaged: \"%1\" counts %2 words, but "
+                                        "\"%3\" does not hold them all.")
+                             .arg(m_count.shownPath())
+                             .arg(n.value())
+                             .arg(m_words.shownPath()) });
     }
     m_n = n.value();
     return n;
@@ -581,7 +587,7 @@ Result<FileHandle> WordStore::openRegular(
             *missing = error == ENOENT;
         switch (error) {
         case ENOENT:
-            return fileError(name, path, QStringLiteral("does not exist"));
+            return damage(fileError(name, path, QStringLiteral("does not exist")));
         case ELOOP:
             // O_NOFOLLOW: the name is a symbolic link, whether it points anywhere or not.
             return fileError(name, path,
@@ -729,6 +735,12 @@ void WordStore::removeLeftovers(int contents, const struct stat& count) const
 
 Result<GameWord> WordStore::readGameWord(const std::function<int(int count)>& draw) const
 {
+    return readGameWord(draw, true);
+}
+
+Result<GameWord> WordStore::readGameWord(
+    const std::function<int(int count)>& draw, bool mayReadAgain) const
+{
     Result<CountFile> countFile = openCount();
     if (!countFile)
         return countFile.error();
@@ -736,10 +748,11 @@ Result<GameWord> WordStore::readGameWord(const std::function<int(int count)>& dr
     if (!count)
         return count.error();
     if (count.value() <= 0) {
-        return StoreError { QStringLiteral("The word list is empty: \"%1\" holds the count %2, so "
-                                           "there is no word to draw.")
-                                .arg(shownPath(CountFileName))
-                                .arg(count.value()) };
+        return damage(
+            StoreError { QStringLiteral("The word list is empty: \"%1\" holds the count %2, so "
+                                        "there is no word to draw.")
+                             .arg(shownPath(CountFileName))
+                             .arg(count.value()) });
     }
     const int index = draw(count.value());
     countFile.value().close();
@@ -748,6 +761,15 @@ Result<GameWord> WordStore::readGameWord(const std::function<int(int count)>& dr
     if (!wordsFile)
         return wordsFile.error();
     Result<QString> word = wordsFile.value().readWord(index);
+    // wordrop-words takes words out by replacing the count, then cutting "words.txt" to it: a
+    // start that read the count before the cut finds its record gone after it. Where the count
+    // has changed meanwhile, both files are read once more, and a word drawn again, before the
+    // list is called damaged.
+    if (!word && mayReadAgain) {
+        const Result<int> now = readCount();
+        if (now && now.value() != count.value())
+            return readGameWord(draw, false);
+    }
     if (!word)
         return word.error();
     wordsFile.value().close();
@@ -765,8 +787,25 @@ Result<Addition> WordStore::beginAddition() const
     if (!words)
         return words.error();
 
-    if (Status locked = words.value().lockList(); !locked)
-        return locked.error();
+    // wordrop-words replaces "words.txt" by renaming a new one into place, so a lock taken on
+    // the file just opened may guard a file that is no longer the list's: then the list's own
+    // is opened and locked instead.
+    for (int attempt = 0;; ++attempt) {
+        if (Status locked = words.value().lockList(); !locked)
+            return locked.error();
+        struct stat held { };
+        struct stat named { };
+        if (::fstat(words.value().m_file.get(), &held) == 0
+            && ::fstatat(m_folder.get(), WordsFileName, &named, AT_SYMLINK_NOFOLLOW) == 0
+            && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            break;
+        if (attempt == 7)
+            return wordsError(shownPath(WordsFileName),
+                QStringLiteral("kept being replaced while it was being locked"));
+        words = openWords();
+        if (!words)
+            return words.error();
+    }
 
     // Opened again under the lock: another addition may have replaced "stat.dat" since.
     early.value().reset();

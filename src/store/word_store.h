@@ -123,6 +123,10 @@ class WordStore {
 public:
     static constexpr const char* CountFileName = "stat.dat";
     static constexpr const char* WordsFileName = "words.txt";
+    // The names of the temporaries that become "stat.dat" and "words.txt" when complete; what a
+    // crash leaves under them is cleared by the next writer.
+    static constexpr const char* CountTemporaryPattern = ".stat.dat.wordrop-XXXXXX";
+    static constexpr const char* WordsTemporaryPattern = ".words.txt.wordrop-XXXXXX";
 
     // The list in the process's working directory as it is now, held as a handle that only
     // names the folder (O_PATH): a folder that may be entered but not listed still plays.
@@ -164,6 +168,10 @@ public:
     // gives others. Files opened afterwards use them.
     void setSystemCalls(std::shared_ptr<const SystemCalls> calls);
 
+    // The folder's handle, for the changes the owner's tools make to the list as a whole
+    // (WordList), which go through the same folder and calls.
+    int folder() const { return m_folder.get(); }
+
 private:
     // An addition is the store's own write protocol: it replaces the count and clears what an
     // earlier one left, through the store.
@@ -173,6 +181,8 @@ private:
     Result<FileHandle> openRegular(
         const char* name, int flags, struct stat* status, bool* missing = nullptr) const;
     Status replaceCount(int n, const struct stat* old) const;
+    Result<GameWord> readGameWord(
+        const std::function<int(int count)>& draw, bool mayReadAgain) const;
     // Clears what a killed replacement of the count left, listing the folder through contents.
     void removeLeftovers(int contents, const struct stat& count) const;
 

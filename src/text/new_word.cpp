@@ -25,6 +25,15 @@ NewWordVerdict judgeNewWord(const QString& text)
         verdict.character = unfit->shown;
         return verdict;
     }
+    // The same nine texts the game refuses as a guess; the digit 0 is a guess like any other.
+    for (const QString& character : characters::split(text)) {
+        if (character.size() == 1 && character.at(0) >= QLatin1Char('1')
+            && character.at(0) <= QLatin1Char('9')) {
+            verdict.refusal = NewWordVerdict::Refusal::UnguessableDigit;
+            verdict.character = character;
+            return verdict;
+        }
+    }
     verdict.word = characters::toUpperSimple(text);
     return verdict;
 }

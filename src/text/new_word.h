@@ -15,12 +15,17 @@ struct NewWordVerdict {
         Empty,
         Invisible, // holds a control or format character, which no guess can type
         Unstorable, // holds a character the words file has no byte for, once upper-cased
+        // Holds a digit from 1 to 9: the game refuses those as guesses, so no game on the word
+        // could ever be won.
+        UnguessableDigit,
     };
 
     std::optional<Refusal> refusal; // nothing when the word is accepted
     QString word; // accepted: the word as the list stores it, in upper case
     qsizetype length = 0; // the characters counted in the text
-    QString character; // Invisible: its code point ("U+000D"); Unstorable: as a message shows it
+    // Invisible: its code point ("U+000D"); Unstorable: as a message shows it; UnguessableDigit:
+    // the digit.
+    QString character;
 
     bool accepted() const { return !refusal; }
 };

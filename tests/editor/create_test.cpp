@@ -210,7 +210,13 @@ TEST_F(CreateTest, LengthIsJudgedInCharactersAndRefusedWordsWriteNothing)
         { "nine letters", QStringLiteral("abcdefghi"), {}, "ABCDEFGHI" },
         { "ten letters", QStringLiteral("abcdefghij"), refusedLength, {} },
         { "empty", QString(), QStringLiteral("Please enter a word"), {} },
-        { "blanks, digits and marks count as characters", QStringLiteral(" 1-2 "), {}, " 1-2 " },
+        { "blanks, the digit 0 and marks count as characters", QStringLiteral(" 0-0 "), {},
+            " 0-0 " },
+        // No guess can be a digit from 1 to 9, so no game could be won on such a word.
+        { "a digit from 1 to 9", QStringLiteral(" 1-2 "),
+            QStringLiteral("Please enter a word without the digit 1: a guess cannot be a digit "
+                           "from 1 to 9, so no game could be won on it"),
+            {} },
         { "nine two-byte letters", QStringLiteral("ŁŁŁŁŁŁŁŁŁ"),
             QStringLiteral("Please enter a word without \"Ł\": the word list cannot store it"),
             {} },
@@ -347,7 +353,9 @@ TEST_F(CreateTest, ACountTheWordsFileCannotBackIsDamageAndWritesNothing)
     EXPECT_EQ(t.dialogs.texts,
         QStringList({ QStringLiteral("Are you sure you want to add dog"),
             QStringLiteral("The word list is damaged: \"%1\" counts 2147483646 words, but \"%2\" "
-                           "does not hold them all.")
+                           "does not hold them all.\n\nTo see what is wrong with the word list, "
+                           "type wordrop-words check in a terminal; wordrop-words repair mends a "
+                           "lost or wrong count.")
                 .arg(dir.filePath("stat.dat"), dir.filePath("words.txt")) }));
     EXPECT_EQ(t.exitStatus, 1);
     EXPECT_EQ(dir.read(QStringLiteral("stat.dat")), QByteArray("2147483646\r\n"));
@@ -647,7 +655,10 @@ TEST_F(CreateTest, EveryInputGetsItsAnswerAndTheListStaysWhole)
         { badInput("a control character"), { "Please enter a word" }, {} },
         { badInput("a lone zero"), { "Are you sure you want to add 0", "2", "You just added 0" },
             "0" },
-        { badInput("a digit"), { "Are you sure you want to add 7", "2", "You just added 7" }, "7" },
+        { badInput("a digit"),
+            { "Please enter a word without the digit 7: a guess cannot be a digit from 1 to 9, so "
+              "no game could be won on it" },
+            {} },
         { badInput("two characters"),
             { "Are you sure you want to add ab", "2", "You just added AB" }, "AB" },
         { badInput("an accented letter"),

@@ -84,6 +84,11 @@ QByteArray withThird(const QByteArray& record)
 
 } // namespace
 
+// What a message about a damaged list ends with.
+const QString WayBack = QStringLiteral("\n\nTo see what is wrong with the word list, type "
+                                       "wordrop-words check in a terminal; wordrop-words repair "
+                                       "mends a lost or wrong count.");
+
 TEST(GameFaults, AWordListThatCannotBeReadIsReportedAndChangesNothing)
 {
     struct Case {
@@ -169,9 +174,13 @@ TEST(GameFaults, AWordListThatCannotBeReadIsReportedAndChangesNothing)
             ASSERT_TRUE(s.t.registry.isShown(ScreenId::Game));
             EXPECT_EQ(static_cast<Wordrop2*>(s.game.data())->state().word, "EMU");
         } else {
+            // A list that is damaged says how to see and mend it; an entry that is no list file
+            // at all (the rows named "... is a ...") is not for wordrop-words to mend.
+            const bool damage = !QString::fromLatin1(c.what).contains(QLatin1String(" is a "));
             const QString expected = QString(c.message)
                                          .replace("%1", s.dir.filePath("stat.dat"))
-                                         .replace("%2", s.dir.filePath("words.txt"));
+                                         .replace("%2", s.dir.filePath("words.txt"))
+                + (damage ? WayBack : QString());
             EXPECT_EQ(s.t.dialogs.texts, QStringList { expected });
             EXPECT_EQ(s.t.exitStatus, 1);
             EXPECT_FALSE(s.t.registry.isShown(ScreenId::Game));
@@ -208,7 +217,8 @@ TEST(GameFaults, TheWorkingFolderRemovedUnderTheTitleScreenIsReported)
 
     s.start();
     EXPECT_EQ(s.t.dialogs.texts,
-        QStringList { "The word list count file \"" + list + "/stat.dat\" does not exist." });
+        QStringList {
+            "The word list count file \"" + list + "/stat.dat\" does not exist." + WayBack });
     EXPECT_EQ(s.t.exitStatus, 1);
     EXPECT_FALSE(s.t.registry.isShown(ScreenId::Game));
     // Nothing was made anywhere else in its place.

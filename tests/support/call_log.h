@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -133,6 +134,16 @@ public:
                 ? -1
                 : real->flock(fd, operation);
         };
+        calls.renameat2
+            = [=](int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
+                  return made(QStringLiteral("renameat2 %1 %2 %3 %4 %5")
+                                  .arg(state->nameOf(fromFolder), state->shown(from),
+                                      state->nameOf(toFolder), state->shown(to),
+                                      flags == RENAME_NOREPLACE ? QStringLiteral("RENAME_NOREPLACE")
+                                                                : QString::number(flags)))
+                      ? -1
+                      : real->renameat2(fromFolder, from, toFolder, to, flags);
+              };
         return std::make_shared<const SystemCalls>(std::move(calls));
     }
 

@@ -42,6 +42,17 @@ TEST(NewWord, RefusesEachReasonInItsOrderAndStoresTheRestInUpperCase)
         { "only blanks", QStringLiteral("   "), {}, QStringLiteral("   "), 3, {} },
         { "the digit 0 and punctuation", QStringLiteral("0-k.!"), {}, QStringLiteral("0-K.!"), 5,
             {} },
+        // The game refuses the digits 1 to 9 as guesses: no game on such a word can be won.
+        { "a digit from 1 to 9", QStringLiteral("r2d0"), Refusal::UnguessableDigit, {}, 4,
+            QStringLiteral("2") },
+        { "only digits", QStringLiteral("12"), Refusal::UnguessableDigit, {}, 2,
+            QStringLiteral("1") },
+        { "a 9", QStringLiteral("k9"), Refusal::UnguessableDigit, {}, 2, QStringLiteral("9") },
+        // Another script's digit is a character a guess can hold.
+        { "an Arabic-Indic digit", QStringLiteral("a١"), Refusal::Unstorable, {}, 2,
+            QStringLiteral("١") },
+        { "an invisible character before a digit", QStringLiteral("1	"), Refusal::Invisible, {},
+            2, QStringLiteral("U+0009") },
         // Upper case by the one-to-one mapping, keeping what the list can store.
         { "a sharp s and a micro sign", QStringLiteral("ßµé"), {}, QStringLiteral("ßµÉ"), 3, {} },
     };
