@@ -68,7 +68,10 @@ summary=$(cat "$results/summary" 2>/dev/null || true)
 case_name=starts
 grep -qE '^starts +PASS' <<<"$summary" || fail "the installed game did not start"
 case_name=list-command
-if dpkg-deb -c "${debs[0]}" | grep -q ' \./usr/games/wordrop-words$'; then
+# The listing is read whole before it is searched: grep -q, stopping at the first match, would
+# cut dpkg-deb off mid-listing, and under pipefail that lost write reads as no match.
+listing=$(dpkg-deb -c "${debs[0]}")
+if grep -q ' \./usr/games/wordrop-words$' <<<"$listing"; then
     grep -qE '^list-command +PASS' <<<"$summary" || fail "wordrop-words did not pass"
 else
     grep -qE '^list-command +(PASS|SKIP)' <<<"$summary" || fail "list-command neither passed nor skipped"

@@ -117,6 +117,56 @@ bool isDescriptionChange(const Heard& h)
     return h.type == "object:property-change:accessible-description";
 }
 
+// The accessible named NAME under ROOT, depth first, or null; the caller unrefs it.
+AtspiAccessible* findNamed(AtspiAccessible* root, const std::string& name, int depth = 12)
+{
+    if (owned(atspi_accessible_get_name(root, nullptr)) == name)
+        return static_cast<AtspiAccessible*>(g_object_ref(root));
+    if (depth == 0)
+        return nullptr;
+    const int count = atspi_accessible_get_child_count(root, nullptr);
+    for (int i = 0; i < count; ++i) {
+        AtspiAccessible* child = atspi_accessible_get_child_at_index(root, i, nullptr);
+        if (!child)
+            continue;
+        AtspiAccessible* found = findNamed(child, name, depth - 1);
+        g_object_unref(child);
+        if (found)
+            return found;
+    }
+    return nullptr;
+}
+
+// Whether the program PID is on the accessibility bus with the control NAME focused, read from
+// the program itself rather than from what it sent.
+bool hasFocusNow(pid_t pid, const std::string& name)
+{
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    if (!desktop)
+        return false;
+    bool focused = false;
+    const int count = atspi_accessible_get_child_count(desktop, nullptr);
+    for (int i = 0; i < count && !focused; ++i) {
+        AtspiAccessible* application = atspi_accessible_get_child_at_index(desktop, i, nullptr);
+        if (!application)
+            continue;
+        if (pid_t(atspi_accessible_get_process_id(application, nullptr)) == pid) {
+            // Nothing cached: the program may have said nothing yet of what it shows.
+            atspi_accessible_set_cache_mask(application, ATSPI_CACHE_NONE);
+            if (AtspiAccessible* control = findNamed(application, name)) {
+                AtspiStateSet* states = atspi_accessible_get_state_set(control);
+                focused = states && atspi_state_set_contains(states, ATSPI_STATE_FOCUSED);
+                if (states)
+                    g_object_unref(states);
+                g_object_unref(control);
+            }
+        }
+        g_object_unref(application);
+    }
+    g_object_unref(desktop);
+    return focused;
+}
+
 void run(const std::vector<std::string>& arguments)
 {
     std::string command;
@@ -180,11 +230,11 @@ protected:
             execl(wordropProgram, wordropProgram, static_cast<char*>(nullptr));
             _exit(127);
         }
-        // The first start, under the sanitizers, takes several seconds.
-        ASSERT_GE(waitFor(
-                      0, [](const Heard& h) { return isFocusOn(h, "START WORDROP"); },
-                      std::chrono::seconds(60)),
-            0)
+        // The first start, under the sanitizers, takes several seconds. The program joins the
+        // accessibility bus while it starts, and on a busy machine its window may take the
+        // focus before it has joined: that focus is then never sent, so the button is also
+        // asked, every second, whether it holds the focus.
+        ASSERT_TRUE(waitForFocus("START WORDROP", std::chrono::seconds(60)))
             << "the title screen's button never took the focus";
         const std::size_t from = heard.size();
         run({ "key", "Return" });
@@ -192,6 +242,24 @@ protected:
             waitFor(from, [](const Heard& h) { return isFocusOn(h, "What letter do you want"); }),
             0)
             << "the entry box never took the focus";
+    }
+
+    // Whether the control NAME takes the focus within the time: heard as an event, or found
+    // focused when asked.
+    bool waitForFocus(const std::string& name, std::chrono::seconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        const std::size_t from = heard.size();
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (waitFor(
+                    from, [&](const Heard& h) { return isFocusOn(h, name); },
+                    std::chrono::seconds(1))
+                >= 0)
+                return true;
+            if (hasFocusNow(m_game, name))
+                return true;
+        }
+        return false;
     }
 
     // Guesses the character and returns what the entry box then says, after waiting for it.
