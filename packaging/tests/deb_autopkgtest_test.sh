@@ -44,7 +44,10 @@ remove() {
     local status
     status=$(dpkg-query -W -f='${db:Status-Status}' wordrop 2>/dev/null || true)
     if [ -n "$status" ] && [ "$status" != not-installed ]; then
-        "${as_root[@]}" dpkg --purge wordrop >"$scratch/purge.log" 2>&1 ||
+        # Waits for the package manager's lock rather than fail at once when another install
+        # is under way, so the package is never left behind.
+        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q \
+            -o DPkg::Lock::Timeout=300 wordrop >"$scratch/purge.log" 2>&1 ||
             cat "$scratch/purge.log" >&2
     fi
     rm -rf "$scratch"
