@@ -538,6 +538,16 @@ Status WordList::replace(const QList<QString>& words) const
     if (::fstat(locked.value().words(), &oldWords) != 0)
         return fileError(wordsPath, QStringLiteral("could not be read"), errno);
 
+    // A rename the folder cannot be synced after could be lost at a power cut, and the words
+    // would be replaced with nothing to say whether they stay: a folder that may be entered but
+    // not read (mode 0311) takes no replacement.
+    if (FileHandle contents = openFolderContents(*m_calls, folder); !contents.isOpen()) {
+        const int error = errno;
+        return cannotBeReplaced(
+            QStringLiteral("its folder may not be read, so a new file put in it could not be "
+                           "made safe on the disk"),
+            error);
+    }
     if (Status sticky = renameIsAllowed(oldWords); !sticky)
         return sticky;
     removeLeftovers();

@@ -463,5 +463,10 @@ TEST(ReadOnlyList, AReplacementWhereTheFolderTakesNoNewFileIsRefusedBeforeAnythi
                 "") },
         { "an immutable folder (chattr +i)", Runs::AsRoot, flag("", "+i"), replaceTwo,
             refused(noNewFile, " (Operation not permitted)") },
+        { "a folder of mode 0311 (entered, not read)", Runs::AsThePlayer, modes({ { "", 0311 } }),
+            replaceTwo,
+            refused("its folder may not be read, so a new file put in it could not be made "
+                    "safe on the disk",
+                " (Permission denied)") },
     });
 }

@@ -147,6 +147,8 @@ TEST(WordListCalls, ReplacingRenamesTheLongerListsWordsFirstAndTheShorterListsCo
             "openat folder words.txt " + ReadWrite,
             "flock words.txt LOCK_EX|LOCK_NB",
             "openat folder stat.dat " + Read,
+            // Whether the folder can be synced after the renames, before anything is made.
+            "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
             "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
             "openat folder " + Words + " " + NewFile + " 0600",
             "fchown " + Words + " " + owner,
