@@ -117,11 +117,17 @@ public:
         m_mask = size - 1;
     }
 
-    // The first record, up to n, that holds the word of record n; n itself if none before.
-    qint64 firstOf(qint64 n)
+    static quint32 hashOf(QByteArrayView bytes) { return quint32(qHash(bytes, 0)); }
+
+    // Asks the processor for the slot where a look-up of that hash begins, some records before
+    // it is made, so that a large list's look-ups do not each wait for memory.
+    void prefetch(quint32 hash) const { __builtin_prefetch(&m_slots[qsizetype(hash) & m_mask], 1); }
+
+    // The first record, up to n, that holds the word of record n (whose hash is given); n
+    // itself if none before.
+    qint64 firstOf(qint64 n, quint32 hash)
     {
         const QByteArrayView bytes = bytesOfRecord(m_words, n);
-        const auto hash = quint32(qHash(bytes, 0));
         for (qsizetype at = qsizetype(hash) & m_mask;; at = (at + 1) & m_mask) {
             const quint64 slot = m_slots[at];
             if (slot == 0) {
@@ -240,9 +246,21 @@ QList<ListFinding> checkList(const CountReading& count, QByteArrayView words)
     }
 
     FirstRecords firstRecords(words, counted);
+    // The hashes of the next records, computed as their slots are asked for.
+    constexpr qint64 Ahead = 16;
+    quint32 ahead[Ahead] = {};
+    auto askFor = [&](qint64 n) {
+        ahead[n % Ahead] = FirstRecords::hashOf(bytesOfRecord(words, n));
+        firstRecords.prefetch(ahead[n % Ahead]);
+    };
+    for (qint64 n = 1; n <= std::min(counted, Ahead); ++n)
+        askFor(n);
     for (qint64 n = 1; n <= counted; ++n) {
+        const quint32 hash = ahead[n % Ahead];
+        if (n + Ahead <= counted)
+            askFor(n + Ahead);
         checkRecord(words, n, findings);
-        if (const qint64 first = firstRecords.firstOf(n); first != n)
+        if (const qint64 first = firstRecords.firstOf(n, hash); first != n)
             findings.append({ Kind::Duplicate, int(n), wordOfRecord(words, n), 0, first, {} });
     }
     if (count.value > 0 && whole > count.value)

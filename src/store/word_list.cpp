@@ -92,6 +92,9 @@ int readAll(int fd, QByteArray* bytes, qint64 limit = LLONG_MAX)
     }
 }
 
+// A file or folder the process may not write: its mode, an immutable flag, a read-only mount.
+bool isWriteRefusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
 bool sameFile(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -119,7 +122,9 @@ Result<WordList> WordList::open(const QString& path)
 {
     const QString shown = QDir(path).absolutePath();
     const QByteArray name = QFile::encodeName(path);
-    FileHandle folder(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Only a name to open the files by, as a game's: a folder that may be entered but not
+    // listed (mode 0311) still has its list read and changed in place.
+    FileHandle folder(::open(name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder.isOpen()) {
         const int error = errno;
         return fileError(characters::forDisplay(shown),
@@ -316,21 +321,28 @@ Status WordList::remove(const ListLock& lock, const ListContents& list, QList<qi
         if (!std::binary_search(records.begin(), records.end(), r))
             movers.append(r);
     }
-    qsizetype next = 0;
-    for (const qint64 freed : records) {
-        if (freed > kept)
-            break;
-        const qint64 from = movers.at(next++);
-        QByteArray record = list.words.mid((from - 1) * RecordSize, RecordSize);
-        // The last record of a file may be shorter than 20 bytes; its place gets a whole one.
-        record.resize(RecordSize, '\0');
-        if (const int error = writeAll(*m_calls, lock.words(), record, (freed - 1) * RecordSize))
-            return fileError(path, QStringLiteral("could not be written"), error);
-    }
-    if (m_calls->fsync(lock.words()) != 0)
-        return fileError(path, QStringLiteral("could not be written to the disk"), errno);
-    if (Status counted = writeCount(int(kept)); !counted)
-        return counted;
+    auto moveRecords = [&]() -> Status {
+        qsizetype next = 0;
+        for (const qint64 freed : records) {
+            if (freed > kept)
+                break;
+            const qint64 from = movers.at(next++);
+            QByteArray record = list.words.mid((from - 1) * RecordSize, RecordSize);
+            // The last record of a file may be shorter than 20 bytes; its place gets a whole one.
+            record.resize(RecordSize, '\0');
+            if (const int error
+                = writeAll(*m_calls, lock.words(), record, (freed - 1) * RecordSize))
+                return fileError(path, QStringLiteral("could not be written"), error);
+        }
+        if (m_calls->fsync(lock.words()) != 0)
+            return fileError(path, QStringLiteral("could not be written to the disk"), errno);
+        return {};
+    };
+    // The count's form is settled, and its new file made, before the first record moves: in a
+    // folder that takes no new file the count is rewritten in place, and where it can be
+    // neither, nothing is moved.
+    if (Status changed = m_store.changeRecordsAndCount(int(kept), moveRecords); !changed)
+        return changed;
     // Cut, so that no removed word stands after the count's last record, where a later repair
     // of a lost count would bring it back.
     if (m_calls->ftruncate(lock.words(), off_t(kept * RecordSize)) != 0)
@@ -448,6 +460,44 @@ Status WordList::placeNewList(const QByteArray& records, int count, bool replace
     return folderSynced(QStringLiteral("was put in place"));
 }
 
+StoreError WordList::cannotBeReplaced(const QString& why, int error) const
+{
+    return { withReason(QStringLiteral("The word list in \"%1\" cannot be replaced there: %2, "
+                                       "and a list is replaced by putting a new \"%3\" in "
+                                       "the old one's place")
+                            .arg(characters::forDisplay(m_shownFolder), why,
+                                QString::fromLatin1(WordStore::WordsFileName)),
+                 error)
+        + QStringLiteral(" Nothing was changed; import, add and remove still change the list "
+                         "where it is.") };
+}
+
+Status WordList::renameIsAllowed(const struct stat& words) const
+{
+    // In a folder with the sticky bit only the owner of a file or of the folder may rename
+    // over its name (root too, whom nothing stops); both files are renamed over.
+    struct stat folder { };
+    if (::fstat(m_folder, &folder) != 0)
+        return fileError(
+            characters::forDisplay(m_shownFolder), QStringLiteral("could not be looked at"), errno);
+    const uid_t self = ::geteuid();
+    if (!(folder.st_mode & S_ISVTX) || self == 0 || folder.st_uid == self)
+        return {};
+    struct stat count { };
+    const bool haveCount
+        = ::fstatat(m_folder, WordStore::CountFileName, &count, AT_SYMLINK_NOFOLLOW) == 0;
+    for (const auto& [name, owner] : { std::pair { WordStore::WordsFileName, words.st_uid },
+             std::pair { WordStore::CountFileName, haveCount ? count.st_uid : self } }) {
+        if (owner != self)
+            return cannotBeReplaced(
+                QStringLiteral("its folder is shared (it has the sticky bit) and \"%1\" "
+                               "belongs to another user, so no new file may take its name")
+                    .arg(QString::fromLatin1(name)),
+                0);
+    }
+    return {};
+}
+
 Status WordList::replace(const QList<QString>& words) const
 {
     QByteArray records;
@@ -488,11 +538,26 @@ Status WordList::replace(const QList<QString>& words) const
     if (::fstat(locked.value().words(), &oldWords) != 0)
         return fileError(wordsPath, QStringLiteral("could not be read"), errno);
 
+    // A rename the folder cannot be synced after could be lost at a power cut, and the words
+    // would be replaced with nothing to say whether they stay: a folder that may be entered but
+    // not read (mode 0311) takes no replacement.
+    if (FileHandle contents = openFolderContents(*m_calls, folder); !contents.isOpen()) {
+        const int error = errno;
+        return cannotBeReplaced(
+            QStringLiteral("its folder may not be read, so a new file put in it could not be "
+                           "made safe on the disk"),
+            error);
+    }
+    if (Status sticky = renameIsAllowed(oldWords); !sticky)
+        return sticky;
     removeLeftovers();
     Replacement replacement(
         *m_calls, folder, WordStore::WordsFileName, WordStore::WordsTemporaryPattern);
-    if (std::optional<ReplaceFailure> failure = replacement.create(NewFileAccess::like(oldWords)))
+    if (std::optional<ReplaceFailure> failure = replacement.create(NewFileAccess::like(oldWords))) {
+        if (failure->step == ReplaceStep::Create && isWriteRefusal(failure->error))
+            return cannotBeReplaced(QStringLiteral("its folder takes no new file"), failure->error);
         return replaceError(wordsPath, *failure);
+    }
     if (std::optional<ReplaceFailure> failure = replacement.write(records))
         return replaceError(wordsPath, *failure);
     // Every locker checks, after its flock, that it holds the folder's "words.txt"; the new

@@ -98,6 +98,11 @@ private:
     Status folderSynced(const QString& after) const;
     Result<FileHandle> lockFolder() const;
     void removeLeftovers() const;
+    // Why the list may not be replaced in its folder, for the owner: the reason, then the
+    // system's (error, where there is one), and what still works.
+    StoreError cannotBeReplaced(const QString& why, int error) const;
+    // Whether a shared folder (the sticky bit) lets this process rename over both files.
+    Status renameIsAllowed(const struct stat& words) const;
     Status placeNewList(const QByteArray& records, int count, bool replaceCount) const;
 
     // The store, whose count replacement this uses; it holds the folder.

@@ -486,23 +486,12 @@ Status Addition::change(int newCount, const std::function<Status()>& writeRecord
 {
     if (!m_count.m_file.isOpen())
         return countError(m_count.shownPath(), QStringLiteral("is not open"));
-
-    // Where the folder may be entered but not read, nothing can sync it or list it: the count
-    // is rewritten in place and what an earlier addition left stays.
-    FileHandle contents = openFolderContents(*m_store->m_calls, m_store->m_folder.get());
-    if (contents.isOpen())
-        m_store->removeLeftovers(contents.get(), m_countStatus);
-
-    CountChange count(*m_store->m_calls, m_store->m_folder.get(), std::move(contents),
-        m_count.m_file.get(), m_count.shownPath());
-    if (Status ready = count.prepare(newCount, m_countStatus); !ready)
-        return ready;
-    if (Status written = writeRecords(); !written)
-        return written;
-    if (Status counted = count.commit(); !counted)
-        return counted;
+    const Result<bool> changed = m_store->changeCount(
+        m_count.m_file.get(), m_countStatus, m_count.shownPath(), newCount, writeRecords);
+    if (!changed)
+        return changed.error();
     m_n = newCount;
-    if (count.replaced()) {
+    if (changed.value()) {
         // The handle held the old file, which is gone: a later change of this addition must
         // rewrite the new one. The lock is still held, so it is this addition's own. Should it
         // not open, this change stands and a later one finds the count file not open.
@@ -512,6 +501,41 @@ Status Addition::change(int newCount, const std::function<Status()>& writeRecord
         if (again)
             m_count.m_file = std::move(again).value();
     }
+    return {};
+}
+
+Result<bool> WordStore::changeCount(int countFile, const struct stat& countStatus,
+    const QString& shownCount, int newCount, const std::function<Status()>& writeRecords) const
+{
+    // Where the folder may be entered but not read, nothing can sync it or list it: the count
+    // is rewritten in place and what an earlier change left stays.
+    FileHandle contents = openFolderContents(*m_calls, m_folder.get());
+    if (contents.isOpen())
+        removeLeftovers(contents.get(), countStatus);
+
+    CountChange count(*m_calls, m_folder.get(), std::move(contents), countFile, shownCount);
+    if (Status ready = count.prepare(newCount, countStatus); !ready)
+        return ready.error();
+    if (Status written = writeRecords(); !written)
+        return written.error();
+    if (Status counted = count.commit(); !counted)
+        return counted.error();
+    return count.replaced();
+}
+
+Status WordStore::changeRecordsAndCount(
+    int newCount, const std::function<Status()>& writeRecords) const
+{
+    // Opened for writing before anything is written: a count the player may not write is a
+    // list they may not change.
+    struct stat status { };
+    Result<FileHandle> count = openRegular(CountFileName, O_RDWR, &status);
+    if (!count)
+        return count.error();
+    const Result<bool> changed = changeCount(
+        count.value().get(), status, shownPath(CountFileName), newCount, writeRecords);
+    if (!changed)
+        return changed.error();
     return {};
 }
 

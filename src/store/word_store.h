@@ -172,6 +172,12 @@ public:
     // (WordList), which go through the same folder and calls.
     int folder() const { return m_folder.get(); }
 
+    // A change of the list's records that ends with a new count, by the store's one write
+    // protocol (an addition's): the count's form settled and its new file made ready first (or
+    // the change refused, nothing written, where neither form can finish), then writeRecords,
+    // then the count put in place. The caller holds the list's lock.
+    Status changeRecordsAndCount(int newCount, const std::function<Status()>& writeRecords) const;
+
 private:
     // An addition is the store's own write protocol: it replaces the count and clears what an
     // earlier one left, through the store.
@@ -181,6 +187,10 @@ private:
     Result<FileHandle> openRegular(
         const char* name, int flags, struct stat* status, bool* missing = nullptr) const;
     Status replaceCount(int n, const struct stat* old) const;
+    // The write protocol on the count file open for writing: says whether the count went in as
+    // a new file (the handle then holds the old one) rather than rewritten in place.
+    Result<bool> changeCount(int countFile, const struct stat& countStatus,
+        const QString& shownCount, int newCount, const std::function<Status()>& writeRecords) const;
     Result<GameWord> readGameWord(
         const std::function<int(int count)>& draw, bool mayReadAgain) const;
     // Clears what a killed replacement of the count left, listing the folder through contents.

@@ -6,12 +6,15 @@
 // of store_access_test that need a process of another user or a mount of its own. The test
 // gives it the folder, the files, their modes and flags; it runs each action in turn:
 //   game       what starting a game reads (the last record is drawn);
-//   add:WORD   one addition of WORD, as the add-word screen makes it.
+//   add:WORD   one addition of WORD, as the add-word screen makes it;
+//   remove:WORD   every record of WORD taken out, as wordrop-words remove does it;
+//   replace:WORD,WORD...   the list made those words, as wordrop-words replace does it.
 // It prints "ready" first, then one line an action, "ACTION ok[: WORD]" or "ACTION failed: TEXT".
 // --read-only-mount: the folder is first mounted again over itself, read-only, in a mount
 // namespace of the probe's own, so that nothing outside ever sees that mount. Exits 77 with
 // "skip: REASON" when this system does not allow it.
 
+#include "store/word_list.h"
 #include "store/word_store.h"
 #include "support/add_word.h"
 
@@ -30,6 +33,37 @@
 namespace {
 
 constexpr int Skip = 77;
+
+Status removeWord(const QString& word)
+{
+    Result<WordList> list = WordList::open(QStringLiteral("."));
+    if (!list)
+        return list.error();
+    Result<ListLock> lock = list.value().lock();
+    if (!lock)
+        return lock.error();
+    Result<ListContents> contents = list.value().read(lock.value());
+    if (!contents)
+        return contents.error();
+    const Result<QByteArray> record = WordList::record(word);
+    if (!record)
+        return record.error();
+    QList<qint64> records;
+    const QByteArray& words = contents.value().words;
+    for (qint64 n = 1; n * WordsFile::RecordSize <= words.size(); ++n) {
+        if (words.mid((n - 1) * WordsFile::RecordSize, WordsFile::RecordSize) == record.value())
+            records << n;
+    }
+    return list.value().remove(lock.value(), contents.value(), records);
+}
+
+Status replaceWords(const QString& words)
+{
+    Result<WordList> list = WordList::open(QStringLiteral("."));
+    if (!list)
+        return list.error();
+    return list.value().replace(words.split(QLatin1Char(',')));
+}
 
 int skip(const char* what)
 {
@@ -89,6 +123,15 @@ int main(int argc, char** argv)
             else
                 std::printf(
                     "%s failed: %s\n", action.constData(), qUtf8Printable(added.error().text));
+        } else if (action.startsWith("remove:") || action.startsWith("replace:")) {
+            const bool remove = action.startsWith("remove:");
+            const QString words = QString::fromUtf8(action.mid(action.indexOf(':') + 1));
+            const Status done = remove ? removeWord(words) : replaceWords(words);
+            if (done)
+                std::printf("%s ok\n", action.constData());
+            else
+                std::printf(
+                    "%s failed: %s\n", action.constData(), qUtf8Printable(done.error().text));
         } else {
             std::fprintf(stderr, "unknown action %s\n", action.constData());
             return 2;

@@ -397,3 +397,76 @@ TEST(UnlistableFolder, AGamePlaysAndAnAdditionRewritesTheCountInPlace)
             Three + Cat, true },
     });
 }
+
+// The owner's removal follows an addition's protocol: the count's form is settled and its new
+// file made before the first record moves, so a folder that takes no new file gets the count
+// rewritten in place, and a count the owner may not write refuses the removal with nothing moved.
+TEST(ReadOnlyList, ARemovalFinishesOrIsRefusedBeforeAnythingIsWritten)
+{
+    const QStringList removeDog { QStringLiteral("remove:DOG"), QStringLiteral("game") };
+    const QStringList removed { QStringLiteral("remove:DOG ok"), QStringLiteral("game ok: APPLE") };
+    // EMU, the last record, takes DOG's place; the file is cut to the two records.
+    const QByteArray left = WorkDir::records({ "EMU", "APPLE" });
+    auto refused = [](const char* reason) {
+        return QStringList { QString(CountRefused)
+                                 .replace(QStringLiteral("add:CAT"), QStringLiteral("remove:DOG"))
+                                 .replace(QStringLiteral("%2"), QLatin1String(reason)),
+            QStringLiteral("game ok: EMU") };
+    };
+    runRows({
+        { "the player's folder of mode 0755: the count is replaced", Runs::AsThePlayer,
+            modes({ { "", 0755 } }), removeDog, removed, "2\r\n", left, true },
+        { "a folder of mode 0555 with the player's files: rewritten in place", Runs::AsThePlayer,
+            modes({ { "", 0555 } }), removeDog, removed, "2\r\n", left, false },
+        { "a folder of mode 0311 (not listed): rewritten in place", Runs::AsThePlayer,
+            modes({ { "", 0311 } }), removeDog, removed, "2\r\n", left, false },
+        { "a sticky shared folder, stat.dat someone else's: rewritten in place", Runs::AsThePlayer,
+            stickyFolder(false), removeDog, removed, "2\r\n", left, false },
+        { "a sticky shared folder, stat.dat the player's: replaced", Runs::AsThePlayer,
+            stickyFolder(true), removeDog, removed, "2\r\n", left, true },
+        { "an immutable folder (chattr +i): rewritten in place", Runs::AsRoot, flag("", "+i"),
+            removeDog, removed, "2\r\n", left, false },
+        { "stat.dat of mode 0444, as the player", Runs::AsThePlayer,
+            modes({ { "stat.dat", 0444 } }), removeDog, refused("Permission denied") },
+        { "stat.dat immutable (chattr +i)", Runs::AsRoot, flag("stat.dat", "+i"), removeDog,
+            refused("Operation not permitted") },
+    });
+}
+
+// Replacing puts a new "words.txt" in the old one's place, which only a folder that takes new
+// files, and lets this user rename over both names, allows: elsewhere the owner is told so,
+// and that the changes made in place still work, with nothing written.
+TEST(ReadOnlyList, AReplacementWhereTheFolderTakesNoNewFileIsRefusedBeforeAnythingIsWritten)
+{
+    const QStringList replaceTwo { QStringLiteral("replace:CAT,EMU"), QStringLiteral("game") };
+    const QString cannot = QStringLiteral(
+        "replace:CAT,EMU failed: The word list in \"%1\" cannot be replaced there: %3, and a "
+        "list is replaced by putting a new \"words.txt\" in the old one's place%4. Nothing was "
+        "changed; import, add and remove still change the list where it is.");
+    auto refused = [&](const char* why, const char* reason) {
+        return QStringList { QString(cannot)
+                                 .replace(QStringLiteral("%3"), QLatin1String(why))
+                                 .replace(QStringLiteral("%4"), QLatin1String(reason)),
+            QStringLiteral("game ok: EMU") };
+    };
+    const char* noNewFile = "its folder takes no new file";
+    runRows({
+        { "the player's folder of mode 0755: replaced", Runs::AsThePlayer, modes({ { "", 0755 } }),
+            replaceTwo, { QStringLiteral("replace:CAT,EMU ok"), QStringLiteral("game ok: EMU") },
+            "2\r\n", WorkDir::records({ "CAT", "EMU" }) },
+        { "a folder of mode 0555 with the player's files", Runs::AsThePlayer,
+            modes({ { "", 0555 } }), replaceTwo, refused(noNewFile, " (Permission denied)") },
+        { "a sticky shared folder, stat.dat someone else's", Runs::AsThePlayer, stickyFolder(false),
+            replaceTwo,
+            refused("its folder is shared (it has the sticky bit) and \"stat.dat\" belongs to "
+                    "another user, so no new file may take its name",
+                "") },
+        { "an immutable folder (chattr +i)", Runs::AsRoot, flag("", "+i"), replaceTwo,
+            refused(noNewFile, " (Operation not permitted)") },
+        { "a folder of mode 0311 (entered, not read)", Runs::AsThePlayer, modes({ { "", 0311 } }),
+            replaceTwo,
+            refused("its folder may not be read, so a new file put in it could not be made "
+                    "safe on the disk",
+                " (Permission denied)") },
+    });
+}

@@ -114,11 +114,16 @@ TEST(WordListCalls, RemovingMovesTheLastRecordsIntoTheFreedPlacesThenCountsThenC
 
     // Records 2 and 5 go: GNU moves into 2; EMU itself was to go, so 5 is past the new end.
     ASSERT_TRUE(l.list.remove(*lock, contents, { 5, 2 }));
+    // The new count is made ready before the first record moves, as an addition's is.
+    const QString owner = ownerOf(dir, "stat.dat");
     EXPECT_EQ(l.log.lines(),
-        (QStringList { "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC", "pwrite words.txt 20@20",
-             "fsync words.txt" }
-            + countReplaced(ownerOf(dir, "stat.dat"), 1)
-            + QStringList { "ftruncate words.txt 80", "fsync words.txt" }))
+        (QStringList { "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
+            "openat folder stat.dat " + ReadWrite, "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
+            "openat folder " + Count + " " + NewFile + " 0600", "fchown " + Count + " " + owner,
+            "fchmod " + Count + " 0640", "pwrite " + Count + " 3@0", "fsync " + Count,
+            "pwrite words.txt 20@20", "fsync words.txt",
+            "renameat folder " + Count + " folder stat.dat", "fsync .", "ftruncate words.txt 80",
+            "fsync words.txt" }))
         << l.log.lines().join('\n').toStdString();
     EXPECT_EQ(dir.read("stat.dat"), QByteArray("4\r\n"));
     EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "CAT", "GNU", "DOG", "OWL" }));
@@ -142,6 +147,8 @@ TEST(WordListCalls, ReplacingRenamesTheLongerListsWordsFirstAndTheShorterListsCo
             "openat folder words.txt " + ReadWrite,
             "flock words.txt LOCK_EX|LOCK_NB",
             "openat folder stat.dat " + Read,
+            // Whether the folder can be synced after the renames, before anything is made.
+            "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
             "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
             "openat folder " + Words + " " + NewFile + " 0600",
             "fchown " + Words + " " + owner,

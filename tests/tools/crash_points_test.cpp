@@ -8,11 +8,14 @@
 #include "support/print_qstring.h"
 #include "work_dir.h"
 
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,6 +37,12 @@ int checked(const WorkDir& dir, QByteArray* said)
     return outcome.status;
 }
 
+ino_t inode(const QString& path)
+{
+    struct stat info { };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
 bool startsWith(const QStringList& list, const QStringList& whole)
 {
     return !list.isEmpty() && list.size() <= whole.size() && whole.mid(0, list.size()) == list;
@@ -45,11 +54,12 @@ struct Probe {
     int calls = 0;
 };
 
-Probe probe(int step, const WorkDir& dir, const QStringList& change)
+Probe probe(int step, const WorkDir& dir, const QStringList& change, bool noNewFile)
 {
     QProcess process;
     process.start(QString::fromUtf8(WORDS_CRASH_PROBE),
-        QStringList { QString::number(step), dir.path() } + change);
+        (noNewFile ? QStringList { QStringLiteral("--no-new-file") } : QStringList())
+            + QStringList { QString::number(step), dir.path() } + change);
     Probe run;
     if (!process.waitForFinished(30000)) {
         ADD_FAILURE() << "the probe did not end";
@@ -69,6 +79,14 @@ TEST(CrashPoints, AChangeKilledAtAnyCallLeavesAListThatCheckPassesAndRunsToItsEn
 {
     const QList<QByteArray> old = { "CAT", "ELEPHNAT", "DOG", "OWL", "EMU" };
     const QStringList oldWords = { "CAT", "ELEPHNAT", "DOG", "OWL", "EMU" };
+    auto imported = [&](const QStringList& list) {
+        return list == oldWords || list == oldWords + QStringList { "ANT", "BEE" };
+    };
+    auto removed = [&](const QStringList& list) {
+        // The old list, perhaps with the moved word over the removed one, or the new.
+        return list == oldWords || list == QStringList { "CAT", "EMU", "DOG", "OWL", "EMU" }
+        || list == QStringList { "CAT", "EMU", "DOG", "OWL" };
+    };
     const struct {
         const char* what;
         QStringList change;
@@ -76,18 +94,16 @@ TEST(CrashPoints, AChangeKilledAtAnyCallLeavesAListThatCheckPassesAndRunsToItsEn
         QStringList result;
         // Whether a list a kill left behind is one the change may leave.
         std::function<bool(const QStringList&)> allowed;
+        // The folder takes no new file: the count is rewritten in place.
+        bool noNewFile = false;
     } cases[] = {
         { "import", { "import", "{LIST}" }, "ant\nbee\n",
-            { "CAT", "ELEPHNAT", "DOG", "OWL", "EMU", "ANT", "BEE" },
-            [&](const QStringList& list) {
-                return list == oldWords || list == oldWords + QStringList { "ANT", "BEE" };
-            } },
-        { "remove", { "remove", "ELEPHNAT" }, {}, { "CAT", "EMU", "DOG", "OWL" },
-            [&](const QStringList& list) {
-                // The old list, perhaps with the moved word over the removed one, or the new.
-                return list == oldWords || list == QStringList { "CAT", "EMU", "DOG", "OWL", "EMU" }
-                || list == QStringList { "CAT", "EMU", "DOG", "OWL" };
-            } },
+            { "CAT", "ELEPHNAT", "DOG", "OWL", "EMU", "ANT", "BEE" }, imported },
+        { "remove", { "remove", "ELEPHNAT" }, {}, { "CAT", "EMU", "DOG", "OWL" }, removed },
+        { "remove, the count rewritten in place", { "remove", "ELEPHNAT" }, {},
+            { "CAT", "EMU", "DOG", "OWL" }, removed, true },
+        { "import, the count rewritten in place", { "import", "{LIST}" }, "ant\nbee\n",
+            { "CAT", "ELEPHNAT", "DOG", "OWL", "EMU", "ANT", "BEE" }, imported, true },
         { "replace with a longer list", { "replace", "{LIST}" }, "a\nb\nc\nd\ne\nf\ng\n",
             { "A", "B", "C", "D", "E", "F", "G" },
             [](const QStringList& list) {
@@ -111,7 +127,11 @@ TEST(CrashPoints, AChangeKilledAtAnyCallLeavesAListThatCheckPassesAndRunsToItsEn
             QStringList change = c.change;
             change.replaceInStrings(QStringLiteral("{LIST}"), dir.filePath("list.txt"));
 
-            const Probe run = probe(step, dir, change);
+            const ino_t countBefore = inode(dir.filePath("stat.dat"));
+            const Probe run = probe(step, dir, change, c.noNewFile);
+            if (c.noNewFile) {
+                EXPECT_EQ(inode(dir.filePath("stat.dat")), countBefore);
+            }
             if (!run.killed) {
                 // Past the last call: the change ran to its end.
                 EXPECT_EQ(run.status, 0);
