@@ -157,11 +157,12 @@ TEST(CrashPoints, AChangeKilledAtAnyCallLeavesAListThatCheckPassesAndRunsToItsEn
                 EXPECT_EQ(after, c.result) << outcome.err.toStdString();
             EXPECT_EQ(checked(dir, &said), wordsCommand::Done) << said.toStdString();
             // What the kill left behind is cleared by the next change that writes.
-            if (outcome.status == wordsCommand::Done)
+            if (outcome.status == wordsCommand::Done) {
                 EXPECT_EQ(QDir(dir.path())
                               .entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot)
                               .filter(QStringLiteral("wordrop-")),
                     QStringList());
+            }
             ASSERT_LT(step, 200) << "the change never ran to its end";
         }
         EXPECT_GT(steps, 5);
