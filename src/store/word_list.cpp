@@ -354,34 +354,17 @@ Status WordList::remove(const ListLock& lock, const ListContents& list, QList<qi
 
 void WordList::removeLeftovers() const
 {
-    // Another handle on the folder, since reading it moves the handle's position.
     const int fd = m_calls->openat(m_folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0)
         return;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return;
-    }
+    FileHandle listing(fd);
     struct stat words { };
     const bool haveWords
         = ::fstatat(m_folder, WordStore::WordsFileName, &words, AT_SYMLINK_NOFOLLOW) == 0;
-    const uid_t self = ::geteuid();
-    while (const dirent* entry = ::readdir(dir)) {
-        if (!isTemporaryName(WordStore::WordsTemporaryPattern, entry->d_name)
-            && !isTemporaryName(WordStore::CountTemporaryPattern, entry->d_name))
-            continue;
-        struct stat info { };
-        if (::fstatat(m_folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        // Only what a change killed on its way could have left: a regular file of the list's
-        // owner or of this process's. No other writer is at work: the caller holds the lock.
-        const bool owned = info.st_uid == self || (haveWords && info.st_uid == words.st_uid);
-        if (!S_ISREG(info.st_mode) || !owned)
-            continue;
-        m_calls->unlinkat(m_folder, entry->d_name, 0);
-    }
-    ::closedir(dir);
+    // No other writer is at work: the caller holds the lock.
+    removeListLeftovers(*m_calls, m_folder, listing.get(),
+        { WordStore::WordsTemporaryPattern, WordStore::CountTemporaryPattern },
+        haveWords ? words.st_uid : ::geteuid());
 }
 
 Result<FileHandle> WordList::lockFolder() const

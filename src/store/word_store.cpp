@@ -730,10 +730,13 @@ Status WordStore::replaceCount(int n, const struct stat* old) const
     return countError(path, QStringLiteral("could not be written"), reason);
 }
 
-void WordStore::removeLeftovers(int contents, const struct stat& count) const
+// Both callers hold the folder and a handle they opened to read it, and name them side by side.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+void removeListLeftovers(const SystemCalls& calls, int folder, int listing,
+    std::initializer_list<const char*> patterns, uid_t owner)
 {
-    // A handle of its own to list with, so that the caller's stays for the folder's sync.
-    const int fd = ::fcntl(contents, F_DUPFD_CLOEXEC, 0);
+    // A handle of its own to list with, since reading a folder moves its handle's position.
+    const int fd = ::fcntl(listing, F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
         return;
     DIR* dir = ::fdopendir(fd);
@@ -743,18 +746,26 @@ void WordStore::removeLeftovers(int contents, const struct stat& count) const
     }
     const uid_t self = ::geteuid();
     while (const dirent* entry = ::readdir(dir)) {
-        if (!isTemporaryName(CountTemporaryPattern, entry->d_name))
+        const bool named = std::any_of(patterns.begin(), patterns.end(),
+            [entry](const char* pattern) { return isTemporaryName(pattern, entry->d_name); });
+        if (!named)
             continue;
         struct stat info { };
-        if (::fstatat(m_folder.get(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        // Only what an earlier replacement could have left: a regular file of the list's owner
-        // or of this process's.
-        if (!S_ISREG(info.st_mode) || (info.st_uid != count.st_uid && info.st_uid != self))
+        // Only what a change killed on its way could have left: a regular file of the list's
+        // owner or of this process's.
+        if (!S_ISREG(info.st_mode) || (info.st_uid != owner && info.st_uid != self))
             continue;
-        m_calls->unlinkat(m_folder.get(), entry->d_name, 0);
+        calls.unlinkat(folder, entry->d_name, 0);
     }
     ::closedir(dir);
+}
+
+void WordStore::removeLeftovers(int contents, const struct stat& count) const
+{
+    removeListLeftovers(
+        *m_calls, m_folder.get(), contents, { CountTemporaryPattern }, count.st_uid);
 }
 
 Result<GameWord> WordStore::readGameWord(const std::function<int(int count)>& draw) const

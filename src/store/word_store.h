@@ -115,6 +115,12 @@ struct GameWord {
     QString word;
 };
 
+// Clears what a change killed on its way left in the list's folder: the regular files named by
+// one of the patterns that belong to owner or to this process. listing is a handle that reads
+// the folder; the sweep lists through a copy of it, so the caller's handle stays as it was.
+void removeListLeftovers(const SystemCalls& calls, int folder, int listing,
+    std::initializer_list<const char*> patterns, uid_t owner);
+
 // The only code that knows the bytes of the word list. The store is given its folder once, as
 // an open handle, and opens both files relative to that handle each time, never through a path
 // built from the folder's name; nothing is cached. Only regular files are read or written:
