@@ -280,6 +280,8 @@ namespace {
 
         // The list, read as a game reads it; nothing when it cannot be, having said why.
         std::optional<ListContents> readList(const WordList& list);
+        // The folder's list for the readers (list, count, check), read the same way.
+        std::optional<ListContents> readFolderList();
         // Refuses, having said why, a list that cannot be changed as it stands.
         bool changeable(const ListContents& contents);
         int damaged(const ListContents& contents, const QList<ListFinding>& findings);
@@ -462,6 +464,14 @@ namespace {
         return std::move(contents).value();
     }
 
+    std::optional<ListContents> Command::readFolderList()
+    {
+        const std::optional<WordList> list = openFolder(false);
+        if (!list)
+            return std::nullopt;
+        return readList(*list);
+    }
+
     int Command::damaged(const ListContents& contents, const QList<ListFinding>& findings)
     {
         m_session.say(QStringLiteral("the word list in \"%1\" is damaged:").arg(folderShown()));
@@ -500,10 +510,7 @@ namespace {
 
     int Command::list(bool numbered)
     {
-        const std::optional<WordList> list = openFolder(false);
-        if (!list)
-            return Refused;
-        const std::optional<ListContents> contents = readList(*list);
+        const std::optional<ListContents> contents = readFolderList();
         if (!contents)
             return Refused;
         if (!listReadable(contents->count, contents->words))
@@ -517,10 +524,7 @@ namespace {
 
     int Command::count()
     {
-        const std::optional<WordList> list = openFolder(false);
-        if (!list)
-            return Refused;
-        const std::optional<ListContents> contents = readList(*list);
+        const std::optional<ListContents> contents = readFolderList();
         if (!contents)
             return Refused;
         if (!listReadable(contents->count, contents->words))
@@ -531,10 +535,7 @@ namespace {
 
     int Command::check()
     {
-        const std::optional<WordList> list = openFolder(false);
-        if (!list)
-            return Refused;
-        const std::optional<ListContents> contents = readList(*list);
+        const std::optional<ListContents> contents = readFolderList();
         if (!contents)
             return Refused;
         const QList<ListFinding> findings = checkList(contents->count, contents->words);
