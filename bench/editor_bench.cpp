@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Wordrop developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench_support.h"
-#include "game/random_source.h"
+#include "game/rules/clock.h"
+#include "game/rules/random_source.h"
 #include "shell/screen_registry.h"
 #include "store/word_store.h"
 #include "wiring.h"

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Wordrop developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/game_state.h"
-#include "game/random_source.h"
+#include "game/rules/clock.h"
+#include "game/rules/game_state.h"
+#include "game/rules/random_source.h"
 #include "store/word_store.h"
 #include "word_list.h"
 

@@ -16,7 +16,7 @@
 
 #include "fuzz_support.h"
 
-#include "game/game_state.h"
+#include "game/rules/game_state.h"
 #include "text/characters.h"
 #include "text/windows1252.h"
 

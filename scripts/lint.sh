@@ -2,9 +2,9 @@
 # SPDX-FileCopyrightText: 2026 The Wordrop developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Checks that every source in src/ includes only what its room may know (the table of rooms in
-# docs/architecture.md), every C++ source of the repository against .clang-format, and the
-# program's sources in src/ against .clang-tidy, compiler warnings included. Changes nothing;
+# Checks that every source in src/ includes only what its module may know (src/modules.txt),
+# that each folder of src/ builds one library, every C++ source of the repository against
+# .clang-format, and the program's sources in src/ against .clang-tidy, compiler warnings included. Changes nothing;
 # exits non-zero on any finding.
 set -euo pipefail
 
@@ -13,33 +13,33 @@ cd "$root"
 
 status=0
 
-# The rooms, in the table's order: its name, the files it holds, what it knows. Every backticked
-# name of a row's cells counts; the rest of a cell is prose for the reader.
-rooms=()
-declare -A room_files=() room_knows=()
-backticked() { grep -o '`[^`]*`' <<<"$1" | tr -d '`' | tr '\n' ' ' || true; }
-while IFS='|' read -r _ name files _ knows _; do
-    name=$(backticked "$name")
-    name=${name%% *}
-    rooms+=("$name")
-    room_files[$name]=$(backticked "$files")
-    room_knows[$name]=$(backticked "$knows")
-done < <(sed -n '/^## The rooms/,/^## /p' docs/architecture.md | grep '^| `')
+# The modules of src/modules.txt: each one's files, targets and what it may include.
+modules=()
+declare -A module_files=() module_targets=() module_knows=()
+while read -r name files targets knows; do
+    [[ -z $name || $name == \#* ]] && continue
+    modules+=("$name")
+    module_files[$name]=${files//,/ }
+    module_targets[$name]=${targets//,/ }
+    knows=${knows//,/ }
+    module_knows[$name]=${knows/#-/}
+done <src/modules.txt
 
-# The room of a file of src/: the first row that names it; a name ending in / holds a folder.
-room_of() {
-    local room pattern
-    for room in "${rooms[@]}"; do
-        for pattern in ${room_files[$room]}; do
-            if [[ $pattern == */ ]]; then
-                [[ $1 == "$pattern"* ]] && { echo "$room"; return; }
-            else
-                # shellcheck disable=SC2053 # the pattern is a glob
-                [[ $1 == $pattern ]] && { echo "$room"; return; }
+# The module of a file of src/: the one whose entry matching it is the longest. An entry ending
+# in / holds a folder.
+module_of() {
+    local module entry best='' best_length=0
+    for module in "${modules[@]}"; do
+        for entry in ${module_files[$module]}; do
+            if [[ $entry == */ && $1 == "$entry"* ]] || [[ $1 == "$entry" ]]; then
+                if [ ${#entry} -gt "$best_length" ]; then
+                    best=$module
+                    best_length=${#entry}
+                fi
             fi
         done
     done
-    return 0
+    echo "$best"
 }
 
 # The Qt module a header such as <QWidget> or <QtWidgets/QWidget> belongs to.
@@ -60,17 +60,17 @@ qt_module() {
     echo "${qt_module_of[$1]}"
 }
 
-echo "== include walls of src/ (the rooms of docs/architecture.md)"
+echo "== include walls of src/ (the modules of src/modules.txt)"
 angle_include='^[[:space:]]*#[[:space:]]*include[[:space:]]*<'
 walls=0
-if [ ${#rooms[@]} -eq 0 ]; then
-    echo "docs/architecture.md: no table of rooms found" >&2
+if [ ${#modules[@]} -eq 0 ]; then
+    echo "src/modules.txt: no module found" >&2
     walls=1
 fi
 while IFS= read -r file; do
-    room=$(room_of "$file")
-    if [ -z "$room" ]; then
-        echo "$file: no room of docs/architecture.md holds this file" >&2
+    module=$(module_of "$file")
+    if [ -z "$module" ]; then
+        echo "$file: no module of src/modules.txt holds this file" >&2
         walls=1
         continue
     fi
@@ -89,26 +89,57 @@ while IFS= read -r file; do
                 continue # the C++ standard library
             fi
         elif [ -f "src/$header" ]; then
-            needs=$(room_of "src/$header")
+            needs=$(module_of "src/$header")
             if [ -z "$needs" ]; then
-                echo "$file:$line: src/$header: no room of docs/architecture.md holds this file" >&2
+                echo "$file:$line: src/$header: no module of src/modules.txt holds this file" >&2
                 walls=1
                 continue
             fi
-            [ "$needs" = "$room" ] && continue
-            # One header of a room may be named on its own.
-            [[ " ${room_knows[$room]} " == *" $header "* ]] && continue
+            [ "$needs" = "$module" ] && continue
+            # One header of a module may be named on its own.
+            [[ " ${module_knows[$module]} " == *" $header "* ]] && continue
         else
             needs=generated # written by the build, not found under src/
         fi
-        if [[ " ${room_knows[$room]} " != *" $needs "* ]]; then
-            echo "$file:$line: the room $room may not include $shown ($needs); it knows: ${room_knows[$room]}" >&2
+        if [[ " ${module_knows[$module]} " != *" $needs "* ]]; then
+            echo "$file:$line: the module $module may not include $shown ($needs); it knows: ${module_knows[$module]:-the standard library only}" >&2
             walls=1
         fi
     done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include' "$file" || true)
 done < <(git ls-files --cached --others --exclude-standard -- 'src/*.cpp' 'src/*.h')
 if [ "$walls" -eq 0 ]; then
-    echo "every include stays within its room's walls"
+    echo "every include stays within its module's walls"
+else
+    status=1
+fi
+
+echo "== one library a folder of src/, each module's targets built in its own folder"
+folders=0
+while IFS= read -r cmake; do
+    folder=${cmake%CMakeLists.txt}
+    libraries=$(grep -c -E '^[[:space:]]*add_library\(' "$cmake" || true)
+    if [ "$libraries" -gt 1 ]; then
+        echo "$cmake: $libraries libraries in one folder; give each a folder of its own" >&2
+        folders=1
+    fi
+    while read -r target; do
+        owner=''
+        for module in "${modules[@]}"; do
+            [[ " ${module_targets[$module]} " == *" $target "* ]] && owner=$module
+        done
+        entry=''
+        if [ -n "$owner" ]; then
+            entry=${module_files[$owner]%% *}
+            [[ $entry == */ ]] || entry=$(dirname "$entry")/
+        fi
+        if [ "$entry" != "$folder" ]; then
+            echo "$cmake: the target $target is not listed for this folder's module in src/modules.txt" >&2
+            folders=1
+        fi
+    done < <(sed -n -E 's/^[[:space:]]*add_(library|executable)\(([^ )]+).*/\2/p' "$cmake")
+done < <(git ls-files --cached --others --exclude-standard -- 'src/*CMakeLists.txt')
+if [ "$folders" -eq 0 ]; then
+    echo "each folder builds one library, and the programs beside the library they wrap"
 else
     status=1
 fi

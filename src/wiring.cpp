@@ -4,7 +4,7 @@
 
 #include "editor/create.h"
 #include "editor/form1.h"
-#include "game/random_source.h"
+#include "game/rules/random_source.h"
 #include "game/wordrop2.h"
 #include "shell/screen_registry.h"
 #include "shell/wordrop1.h"

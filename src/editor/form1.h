@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "editor/editor_password.h"
+#include "editor/password/editor_password.h"
 #include "shell/screen.h"
 
 class QLineEdit;

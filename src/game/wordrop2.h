@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "game/game_state.h"
+#include "game/rules/game_state.h"
 #include "shell/screen.h"
 
 #include <array>

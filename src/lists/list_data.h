@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lists/levels.h"
-#include "lists/spelling.h"
+#include "lists/spelling/spelling.h"
 
 #include <map>
 #include <string>

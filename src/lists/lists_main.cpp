@@ -15,7 +15,7 @@
 
 #include "lists/levels.h"
 #include "lists/list_data.h"
-#include "lists/spelling.h"
+#include "lists/spelling/spelling.h"
 
 #include <cstdio>
 #include <filesystem>

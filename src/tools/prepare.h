@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "lists/spelling.h"
+#include "lists/spelling/spelling.h"
 
 #include <QString>
 

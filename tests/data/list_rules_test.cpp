@@ -6,7 +6,7 @@
 #include "lists/guesser.h"
 #include "lists/levels.h"
 #include "lists/list_data.h"
-#include "lists/spelling.h"
+#include "lists/spelling/spelling.h"
 
 #include <gtest/gtest.h>
 

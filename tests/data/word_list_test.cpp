@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Wordrop developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/list_data.h"
-#include "lists/spelling.h"
+#include "lists/spelling/spelling.h"
 #include "store/word_store.h"
 #include "support/print_qstring.h"
 

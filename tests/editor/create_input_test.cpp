@@ -6,7 +6,7 @@
 
 #include "bad_inputs.h"
 #include "editor/create.h"
-#include "game/game_state.h"
+#include "game/rules/game_state.h"
 #include "scripted_dialogs.h"
 #include "store/word_store.h"
 #include "support/blank_screen.h"

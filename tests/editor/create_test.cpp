@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bad_inputs.h"
 #include "editor/create.h"
-#include "game/game_state.h"
+#include "game/rules/game_state.h"
 #include "scripted_dialogs.h"
 #include "shell/layout.h"
 #include "store/word_store.h"

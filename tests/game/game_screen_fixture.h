@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "game/random_source.h"
+#include "game/rules/random_source.h"
 #include "game/wordrop2.h"
 #include "scripted_dialogs.h"
 #include "shell/wordrop1.h"

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Wordrop developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/random_source.h"
+#include "game/rules/random_source.h"
 #include "game/shapes.h"
 #include "game/wordrop2.h"
 #include "game_screen_fixture.h"

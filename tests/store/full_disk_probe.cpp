@@ -9,7 +9,7 @@
 // step, "STEP ok" or "STEP failed: TEXT", then each file of the disk as "FILE HEX"; the test
 // judges them. Exits 77 when this system does not let it mount.
 
-#include "game/game_state.h"
+#include "game/rules/game_state.h"
 #include "store/word_store.h"
 #include "support/disk_filler.h"
 #include "support/draw_doubles.h"

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Wordrop developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/game_state.h"
+#include "game/rules/game_state.h"
 
 #include "store/word_store.h"
 #include "text/characters.h"

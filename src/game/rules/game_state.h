@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "game/random_source.h"
+#include "game/rules/clock.h"
+#include "game/rules/random_source.h"
 #include "store/result.h"
 #include "text/characters.h"
 

@@ -3,8 +3,8 @@
 // wordrop-set-password: sets the password of the word editor in the user's settings file.
 // On a terminal it asks twice without echo; otherwise it reads one line from standard input.
 
-#include "editor/editor_password.h"
-#include "editor/secret_buffer.h"
+#include "editor/password/editor_password.h"
+#include "editor/password/secret_buffer.h"
 #include "settings/settings.h"
 #include "wordrop_version.h"
 

@@ -1,17 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Wordrop developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/random_source.h"
-
-#include <QTime>
+#include "game/rules/random_source.h"
 
 #include <bit>
 #include <cassert>
 #include <cmath>
-
-double SystemClock::secondsSinceMidnight() const
-{
-    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
-}
 
 void MersenneRandom::seed(double secondsSinceMidnight)
 {

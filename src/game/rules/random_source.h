@@ -5,19 +5,6 @@
 #include <cstdint>
 #include <random>
 
-// The time of day that seeds every game.
-class Clock {
-public:
-    virtual ~Clock() = default;
-    // Seconds since local midnight, fraction included.
-    virtual double secondsSinceMidnight() const = 0;
-};
-
-class SystemClock final : public Clock {
-public:
-    double secondsSinceMidnight() const override;
-};
-
 // The draw of a game: seeded once per game, then asked for numbers r with 0 <= r < 1.
 class RandomSource {
 public:

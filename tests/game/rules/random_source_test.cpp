@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Wordrop developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/random_source.h"
+#include "game/rules/clock.h"
+#include "game/rules/random_source.h"
 
 #include <gtest/gtest.h>
 

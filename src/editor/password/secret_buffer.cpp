@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Wordrop developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editor/secret_buffer.h"
+#include "editor/password/secret_buffer.h"
 
 #include <sodium.h>
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Wordrop developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editor/editor_password.h"
+#include "editor/password/editor_password.h"
 #include "editor_test_support.h"
 #include "work_dir.h"
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Wordrop developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lists/spelling.h"
+#include "lists/spelling/spelling.h"
 
 #include <gtest/gtest.h>
 

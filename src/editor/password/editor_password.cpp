@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Wordrop developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editor/editor_password.h"
+#include "editor/password/editor_password.h"
 
-#include "editor/secret_buffer.h"
+#include "editor/password/secret_buffer.h"
 #include "settings/settings.h"
 #include "text/characters.h"
 
