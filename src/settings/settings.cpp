@@ -5,6 +5,7 @@
 #include "files/file_handle.h"
 #include "files/file_steps.h"
 #include "files/system_error.h"
+#include "settings/settings_place.h"
 #include "text/characters.h"
 
 #include <QByteArrayView>
@@ -57,6 +58,8 @@ std::optional<QString> danglingLinkOnTheWay(const QByteArray& path)
 struct Absent { };
 using FileBytes = std::variant<QByteArray, Absent, Unreadable>;
 
+FileBytes readOpenSettingsFile(const FileHandle& file, struct stat& info);
+
 // Opens the file once, links followed, and reads it through that descriptor only: a pipe, a
 // device or a huge file in its place is refused before anything waits on it.
 FileBytes readSettingsFile(const QString& path)
@@ -78,6 +81,12 @@ FileBytes readSettingsFile(const QString& path)
     }
 
     struct stat info { };
+    return readOpenSettingsFile(file, info);
+}
+
+// Reads a settings file through the handle it was opened with; info is what fstat says of it.
+FileBytes readOpenSettingsFile(const FileHandle& file, struct stat& info)
+{
     if (::fstat(file.get(), &info) != 0)
         return Unreadable { systemErrorText(errno) };
     if (S_ISDIR(info.st_mode))
@@ -438,39 +447,16 @@ bool allowed(const SettingKey& key, const IniValue& value)
     return false;
 }
 
-// Makes the missing folders of the path, each readable by its owner only, as the XDG rules ask
-// of a settings folder that is not there yet.
-bool makeFolders(const QString& folder)
-{
-    const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
-    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
-        const QByteArray part = slash < 0 ? path : path.first(slash);
-        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
-            return false;
-        if (slash < 0)
-            break;
-    }
-    struct stat info { };
-    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // Writes the bytes as a new file beside the old one, then renames it into place: nothing is ever
 // written into an existing file, whatever its mode, and a failure leaves the old one whole.
-std::optional<QString> replaceFile(const QString& target, const QByteArray& bytes)
+std::optional<QString> replaceFile(
+    const SettingsPlace& place, const NewFileAccess& access, const QByteArray& bytes)
 {
-    const QFileInfo info(target);
-    const QString shownFolder = characters::forDisplay(info.absolutePath());
-    const QString shownTarget = characters::forDisplay(target);
-    const FileHandle folder(::open(
-        QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    const int openError = errno;
-    if (!folder.isOpen())
-        return QStringLiteral("A new settings file could not be made in \"%1\" (%2).")
-            .arg(shownFolder, systemErrorText(openError));
-
-    const QByteArray name = QFile::encodeName(info.fileName());
-    const std::optional<ReplaceFailure> failure = replaceWhole(*SystemCalls::real(), folder.get(),
-        name.constData(), "." + name + ".wordrop-XXXXXX", NewFileAccess::privateToOwner(), bytes);
+    const QString shownTarget = characters::forDisplay(place.shownFile);
+    const QString shownFolder = characters::forDisplay(QFileInfo(place.shownFile).path());
+    const std::optional<ReplaceFailure> failure
+        = replaceWhole(*SystemCalls::real(), place.folder.get(), place.name.constData(),
+            "." + place.name + ".wordrop-XXXXXX", access, bytes);
     if (!failure)
         return std::nullopt;
     const QString reason = systemErrorText(failure->error);
@@ -526,8 +512,8 @@ SettingLookup lookUpSetting(const SettingsFiles& files, const SettingKey& key)
     return SettingProblem { Kind::NotSet, {}, {}, paths };
 }
 
-std::optional<QString> writeSetting(
-    const QString& file, const SettingKey& key, const QByteArray& value)
+std::optional<QString> writeSetting(const QString& file, const SettingKey& key,
+    const QByteArray& value, const QString& ownersFolder)
 {
     // The value is written between quotes, which take no quote or backslash of its own.
     if (!allowed(key, { true, true, value }) || value.contains('"') || value.contains('\\'))
@@ -535,42 +521,46 @@ std::optional<QString> writeSetting(
                               "setting %2.")
             .arg(characters::forDisplay(file), QLatin1String(key.name));
 
-    // Where the file is a link (as dotfile managers make them), the file it leads to is the one
-    // replaced, in its own folder, so that the link goes on leading to the new value.
-    QString target = file;
-    const QByteArray name = QFile::encodeName(file);
-    struct stat info { };
-    if (::lstat(name.constData(), &info) == 0) {
-        if (S_ISLNK(info.st_mode)) {
-            char* resolved = ::realpath(name.constData(), nullptr);
-            const int error = errno;
-            if (!resolved)
-                return QStringLiteral("\"%1\" is a link that leads to no file (%2); nothing was "
-                                      "changed.")
-                    .arg(characters::forDisplay(file), systemErrorText(error));
-            target = QFile::decodeName(resolved);
-            std::free(resolved);
-        }
-    } else if (const int error = errno; error != ENOENT) {
-        return QStringLiteral("\"%1\" could not be read (%2); nothing was changed.")
-            .arg(characters::forDisplay(file), systemErrorText(error));
-    } else if (!makeFolders(QFileInfo(file).absolutePath())) {
-        const int error = errno;
-        return QStringLiteral("The folder \"%1\" could not be made (%2).")
-            .arg(characters::forDisplay(QFileInfo(file).absolutePath()), systemErrorText(error));
-    }
+    std::variant<SettingsPlace, QString> opened = openSettingsPlace(file, ownersFolder);
+    if (const QString* problem = std::get_if<QString>(&opened))
+        return *problem;
+    const SettingsPlace& place = std::get<SettingsPlace>(opened);
+    const QString shownTarget = characters::forDisplay(place.shownFile);
 
     // The other settings in the file stay; a file that cannot be read safely is left alone.
-    const FileBytes read = readSettingsFile(target);
-    if (const Unreadable* unreadable = std::get_if<Unreadable>(&read))
+    QByteArray old;
+    std::optional<struct stat> oldInfo;
+    const FileHandle oldFile(::openat(place.folder.get(), place.name.constData(),
+        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (oldFile.isOpen()) {
+        struct stat info { };
+        const FileBytes read = readOpenSettingsFile(oldFile, info);
+        if (const Unreadable* unreadable = std::get_if<Unreadable>(&read))
+            return QStringLiteral("\"%1\" could not be read (%2); nothing was changed.")
+                .arg(shownTarget, unreadable->reason);
+        if (info.st_uid != place.owner)
+            return QStringLiteral("\"%1\" belongs to %2, not to %3, whose settings these are; "
+                                  "nothing was changed.")
+                .arg(shownTarget, shownUser(info.st_uid), shownUser(place.owner));
+        old = std::get<QByteArray>(read);
+        oldInfo = info;
+    } else if (const int error = errno; error != ENOENT) {
+        // ELOOP: a link put in the file's place since the walk passed it.
         return QStringLiteral("\"%1\" could not be read (%2); nothing was changed.")
-            .arg(characters::forDisplay(target), unreadable->reason);
-    const QByteArray old
-        = std::holds_alternative<QByteArray>(read) ? std::get<QByteArray>(read) : QByteArray();
+            .arg(shownTarget, systemErrorText(error));
+    }
+
     const QByteArray bytes = withGeneralValue(old, key.name, value);
     const Reading check = generalValue(bytes, key.name);
     if (check.misread || !check.value.plain || check.value.text != value)
         return QStringLiteral("\"%1\" would not read back the setting %2; nothing was changed.")
             .arg(characters::forDisplay(file), QLatin1String(key.name));
-    return replaceFile(target, bytes);
+
+    // A file written for someone else (root setting a user's password) is theirs, as the old
+    // one was; a user's own is theirs anyway.
+    NewFileAccess access = NewFileAccess::privateToOwner();
+    if (::geteuid() != place.owner)
+        access.owner = oldInfo ? std::pair { oldInfo->st_uid, oldInfo->st_gid }
+                               : std::pair { place.owner, place.folderGroup };
+    return replaceFile(place, access, bytes);
 }

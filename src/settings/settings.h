@@ -52,11 +52,12 @@ using SettingLookup = std::variant<FoundSetting, SettingProblem>;
 // KiB only.
 SettingLookup lookUpSetting(const SettingsFiles& files, const SettingKey& key);
 
-// Puts the value into the [General] group of the file, keeping every other line of it; every
-// line there that names the key (in another case, say) goes, so a file the reader stops at is
-// mended. The
-// file is replaced by a new one readable by its owner only; where it is a link, the file the
-// link leads to is replaced and the link stays; missing folders on the way are made for the
-// owner only. Returns why it could not, or nothing on success.
-std::optional<QString> writeSetting(
-    const QString& file, const SettingKey& key, const QByteArray& value);
+// Sets the key in the [General] group of the file, every other line kept, and replaces the
+// file whole with a new one readable by its owner only; every line naming the key in another
+// form goes, so a file the reader stops at is mended. A link to the file is followed and stays,
+// and missing folders are made private. The settings are those of whoever owns ownersFolder, a
+// folder on the file's way (the process's own user where it is empty): run by root for a user,
+// no link of that user's is followed and nothing is written into a folder or over a file of
+// anyone else's. Returns why it could not, or nothing on success.
+std::optional<QString> writeSetting(const QString& file, const SettingKey& key,
+    const QByteArray& value, const QString& ownersFolder = {});

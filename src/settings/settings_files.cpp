@@ -27,16 +27,28 @@ QString SettingsFiles::userFile() { return userFile(qgetenv("XDG_CONFIG_HOME"), 
 
 QString SettingsFiles::userFile(const QByteArray& xdgConfigHome, const QByteArray& home)
 {
+    const QString folder = userFolder(xdgConfigHome, home);
+    if (folder.isEmpty())
+        return {};
+    const QString config
+        = xdgConfigHome.startsWith('/') ? folder : folder + QStringLiteral("/.config");
+    return withConfName(config + QStringLiteral("/wordrop"));
+}
+
+QString SettingsFiles::userFolder()
+{
+    return userFolder(qgetenv("XDG_CONFIG_HOME"), qgetenv("HOME"));
+}
+
+QString SettingsFiles::userFolder(const QByteArray& xdgConfigHome, const QByteArray& home)
+{
     // A relative XDG_CONFIG_HOME is to be ignored; a relative or empty HOME would put the
     // settings wherever the program happens to run, so it names no folder either.
-    QString config;
     if (xdgConfigHome.startsWith('/'))
-        config = QFile::decodeName(xdgConfigHome);
-    else if (home.startsWith('/'))
-        config = QFile::decodeName(home) + QStringLiteral("/.config");
-    else
-        return {};
-    return withConfName(config + QStringLiteral("/wordrop"));
+        return QFile::decodeName(xdgConfigHome);
+    if (home.startsWith('/'))
+        return QFile::decodeName(home);
+    return {};
 }
 
 QStringList SettingsFiles::shippedFiles(const QString& executableDir)

@@ -26,6 +26,10 @@ struct SettingsFiles {
     // $XDG_CONFIG_HOME/wordrop/wordrop.conf where XDG_CONFIG_HOME is an absolute path,
     // else $HOME/.config/wordrop/wordrop.conf where HOME is; otherwise nothing.
     static QString userFile(const QByteArray& xdgConfigHome, const QByteArray& home);
+    // The folder of the environment that the user's file is under: XDG_CONFIG_HOME where it
+    // is absolute, else HOME; otherwise nothing. Whoever owns it is whose settings they are.
+    static QString userFolder();
+    static QString userFolder(const QByteArray& xdgConfigHome, const QByteArray& home);
     static QStringList shippedFiles(const QString& executableDir);
 
     // Every file, in order, each once.

@@ -202,7 +202,9 @@ int main(int argc, char** argv)
     if (!hash)
         return failWith("the password could not be hashed; nothing was changed");
 
-    if (const std::optional<QString> error = writeSetting(file, settingKeys::EditorPassword, *hash))
+    // Run by root with a user's HOME, the password is that user's, written as their own.
+    if (const std::optional<QString> error
+        = writeSetting(file, settingKeys::EditorPassword, *hash, SettingsFiles::userFolder()))
         return failWith(qPrintable(*error));
     std::printf("The new editor password is set in %s\n", qPrintable(file));
     return 0;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -320,6 +321,158 @@ TEST_F(SetPasswordTest, ALinkedSettingsFileIsReplacedWhereItLeadsAndStaysALink)
     EXPECT_EQ(modeOf(target), 0600);
     EXPECT_TRUE(opens(QStringLiteral("pa55-word")));
     EXPECT_TRUE(dir.read(QStringLiteral("dotfiles/wordrop.conf")).contains("SomethingElse=kept"));
+}
+
+// What is under a folder: each name with its owner, mode, inode and bytes.
+QStringList everythingUnder(const QString& folder)
+{
+    QStringList seen;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat info { };
+        ::lstat(QFile::encodeName(path).constData(), &info);
+        QFile file(path);
+        const QByteArray bytes = S_ISREG(info.st_mode) && file.open(QIODevice::ReadOnly)
+            ? file.readAll()
+            : QByteArray();
+        seen << QStringLiteral("%1 %2 %3 %4 %5")
+                    .arg(path)
+                    .arg(info.st_uid)
+                    .arg(info.st_mode, 0, 8)
+                    .arg(info.st_ino)
+                    .arg(QString::fromLatin1(bytes.toHex()));
+    }
+    seen.sort();
+    return seen;
+}
+
+uid_t ownerOf(const QString& path)
+{
+    struct stat info { };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_uid : uid_t(-1);
+}
+
+// Run by root with a user's HOME (sudo -E, su -m), the tool sets that user's password as the
+// user could: it follows no link the user made, writes into no folder and over no file of
+// anyone else's, and what it makes is the user's. Root's own folder, as /etc/xdg is, still takes
+// the system's password.
+TEST_F(SetPasswordTest, RunByRootForAUserItWritesOnlyWhatIsTheUsers)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make another user's folder (CI runs the suite as root)";
+    constexpr uid_t User = 65534;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString rootFolder = dir.filePath(QStringLiteral("root"));
+    const QString rootFile = rootFolder + QStringLiteral("/secret");
+    // The user's own things under the home: folders, a file, a link to somewhere.
+    auto usersFolder = [&](const QString& path) {
+        ASSERT_TRUE(QDir().mkpath(home + path));
+        for (QString folder = home + path; folder != home; folder = QFileInfo(folder).path())
+            ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), User, User), 0);
+    };
+    auto usersLink = [&](const QString& path, const QString& to) {
+        ASSERT_TRUE(QFile::link(to, home + path));
+        ASSERT_EQ(::lchown(QFile::encodeName(home + path).constData(), User, User), 0);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+        const char* says; // null: the password is set
+        const char* xdgConfigHome = nullptr; // under the test's folder; null: unset
+        const char* file = "home/.config/wordrop/wordrop.conf"; // where it is set
+        uid_t owner = User; // of the file set and of each folder made
+    } cases[] = {
+        { "a link of the user's as the file, to root's file",
+            [&] {
+                usersFolder(QStringLiteral("/.config/wordrop"));
+                usersLink(QStringLiteral("/.config/wordrop/wordrop.conf"), rootFile);
+            },
+            "is a link that nobody made, and only root's own links are followed" },
+        { "a link of the user's as the wordrop folder, to root's folder",
+            [&] {
+                usersFolder(QStringLiteral("/.config"));
+                usersLink(
+                    QStringLiteral("/.config/wordrop"), rootFolder + QStringLiteral("/wordrop"));
+            },
+            "is a link that nobody made" },
+        { "XDG_CONFIG_HOME a link of the user's to root's folder",
+            [&] { usersLink(QStringLiteral("/cfg"), rootFolder); }, "is a link that nobody made",
+            "home/cfg" },
+        { "a folder of root's as the wordrop folder",
+            [&] {
+                usersFolder(QStringLiteral("/.config"));
+                ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/.config/wordrop")));
+            },
+            "belongs to root, not to nobody" },
+        { "a hard link to root's file as the file",
+            [&] {
+                usersFolder(QStringLiteral("/.config/wordrop"));
+                ASSERT_EQ(
+                    ::link(QFile::encodeName(rootFile).constData(),
+                        QFile::encodeName(home + "/.config/wordrop/wordrop.conf").constData()),
+                    0);
+            },
+            "belongs to root, not to nobody" },
+        { "the user's own file",
+            [&] {
+                usersFolder(QStringLiteral("/.config/wordrop"));
+                const QString file = home + QStringLiteral("/.config/wordrop/wordrop.conf");
+                writeFile(file, "[General]\nSomethingElse=kept\n");
+                ASSERT_EQ(::chown(QFile::encodeName(file).constData(), User, User), 0);
+            },
+            nullptr },
+        { "nothing there yet", [] {}, nullptr },
+        { "root's own folder, as in sudo env XDG_CONFIG_HOME=/etc/xdg",
+            [&] { ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("etc-xdg")))); }, nullptr,
+            "etc-xdg", "etc-xdg/wordrop/wordrop.conf", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(home).removeRecursively());
+        ASSERT_TRUE(QDir(rootFolder).removeRecursively());
+        ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("etc-xdg"))).removeRecursively());
+        writeFile(rootFile, "root's own\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(rootFile).constData(), 0640), 0);
+        writeFile(rootFolder + QStringLiteral("/wordrop/wordrop.conf"),
+            "[General]\nSomethingElse=root's\n");
+        ASSERT_TRUE(QDir().mkpath(home));
+        ASSERT_EQ(::chown(QFile::encodeName(home).constData(), User, User), 0);
+        c.plant();
+        const QStringList rootsBefore = everythingUnder(rootFolder);
+        const QStringList homeBefore = everythingUnder(home);
+
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("HOME"), home);
+        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        if (c.xdgConfigHome)
+            env.insert(
+                QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QLatin1String(c.xdgConfigHome)));
+        const Run run = runPiped("pa55-word\n", {}, env);
+
+        EXPECT_EQ(everythingUnder(rootFolder), rootsBefore);
+        const QString file = dir.filePath(QLatin1String(c.file));
+        if (c.says) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains("nothing was changed")) << run.err.toStdString();
+            EXPECT_EQ(everythingUnder(home), homeBefore);
+            continue;
+        }
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        const EditorPassword password({ file, {}, {} }, &EditorPassword::verify);
+        EXPECT_EQ(
+            password.check(QStringLiteral("pa55-word")).verdict, EditorPassword::Verdict::Right);
+        EXPECT_EQ(modeOf(file), 0600);
+        for (QString made = file; made != dir.path() && made != home; made = QFileInfo(made).path())
+            EXPECT_EQ(ownerOf(made), c.owner) << made.toStdString();
+        EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList({ QStringLiteral("wordrop.conf") }));
+        if (std::string(c.name) == "the user's own file")
+            EXPECT_TRUE(QFile(file).open(QIODevice::ReadOnly)
+                && dir.read(QLatin1String(c.file)).contains("SomethingElse=kept"));
+    }
 }
 
 TEST_F(SetPasswordTest, AsksTwiceOnATerminalWithoutShowingThePassword)
