@@ -55,6 +55,23 @@ std::optional<QString> danglingLinkOnTheWay(const QByteArray& path)
     return std::nullopt;
 }
 
+// Where the file cannot be opened because something on its way is not a folder, names it.
+QString notAFolderOnTheWay(const QByteArray& path)
+{
+    for (QByteArray on = path; !on.isEmpty() && on != "/";) {
+        const qsizetype slash = on.lastIndexOf('/');
+        on.truncate(slash < 0 ? 0 : slash);
+        struct stat info { };
+        if (::stat(on.constData(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+            const QString shown = characters::forDisplay(QFile::decodeName(on));
+            return S_ISREG(info.st_mode)
+                ? QStringLiteral("\"%1\" is a file, not a folder").arg(shown)
+                : QStringLiteral("\"%1\" is not a folder").arg(shown);
+        }
+    }
+    return systemErrorText(ENOTDIR);
+}
+
 struct Absent { };
 using FileBytes = std::variant<QByteArray, Absent, Unreadable>;
 
@@ -73,8 +90,9 @@ FileBytes readSettingsFile(const QString& path)
                 return Unreadable { *link };
             return Absent {};
         }
+        // Not "no settings": the user's file cannot be there, so a later file must not decide.
         if (error == ENOTDIR)
-            return Absent {};
+            return Unreadable { notAFolderOnTheWay(name) };
         if (error == ELOOP)
             return Unreadable { QStringLiteral("it is a link that leads round in a loop") };
         return Unreadable { systemErrorText(error) };

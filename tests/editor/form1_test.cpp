@@ -261,6 +261,13 @@ const UnusableSetting UnusableSettings[] = {
             EXPECT_TRUE(QFile::link(file, other));
             return file;
         } },
+    { "FileWhereTheFolderShouldBe",
+        [](const WorkDir&, const QString& file) {
+            const QString folder = QFileInfo(file).absolutePath();
+            EXPECT_TRUE(QDir().rmdir(folder));
+            writeFile(folder, settingWith(knownHash()));
+            return file;
+        } },
     { "UnsearchableFolder",
         [](const WorkDir&, const QString& file) {
             writeFile(file, settingWith(knownHash()));

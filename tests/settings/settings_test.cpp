@@ -134,6 +134,57 @@ TEST(SettingsReader, TakesOnlyWhatTheKeysRowAllows)
     }
 }
 
+// Something on the user's file's way that is not a folder is no "no settings": the user's
+// file could not be read, so the shipped one, behind it, must not decide.
+TEST(SettingsReader, SomethingNotAFolderOnTheWayStopsTheSearch)
+{
+    const struct {
+        const char* name;
+        std::function<QString(const WorkDir& dir)> make; // returns the user's file
+        QString reason; // empty: found in the shipped file
+    } cases[] = {
+        { "a file where the user's folder should be",
+            [](const WorkDir& dir) {
+                writeFile(dir.filePath(QStringLiteral("user")), "[General]\n");
+                return dir.filePath(QStringLiteral("user/wordrop.conf"));
+            },
+            QStringLiteral("\"%1/user\" is a file, not a folder") },
+        { "a link to a file where a folder further up should be",
+            [](const WorkDir& dir) {
+                writeFile(dir.filePath(QStringLiteral("notes")), "");
+                EXPECT_TRUE(QFile::link(
+                    dir.filePath(QStringLiteral("notes")), dir.filePath(QStringLiteral("config"))));
+                return dir.filePath(QStringLiteral("config/wordrop/wordrop.conf"));
+            },
+            QStringLiteral("\"%1/config\" is a file, not a folder") },
+        { "a device as the home",
+            [](const WorkDir&) { return QStringLiteral("/dev/null/.config/wordrop/wordrop.conf"); },
+            QStringLiteral("\"/dev/null\" is not a folder") },
+        { "no user folder at all",
+            [](const WorkDir& dir) { return dir.filePath(QStringLiteral("user/wordrop.conf")); },
+            {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkDir dir;
+        SettingsFiles files = filesUnder(dir.path());
+        files.user = c.make(dir);
+        writeFile(files.shipped.front(), "[General]\nEditorPassword=\"" + Hash + "\"\n");
+
+        const SettingLookup found = lookUpSetting(files, settingKeys::EditorPassword);
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(valueIn(files), Hash);
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<SettingProblem>(found));
+        const SettingProblem& problem = std::get<SettingProblem>(found);
+        EXPECT_EQ(problem.kind, SettingProblem::Kind::Unreadable);
+        EXPECT_EQ(problem.file, files.user);
+        EXPECT_EQ(problem.reason,
+            c.reason.contains(QLatin1String("%1")) ? c.reason.arg(dir.path()) : c.reason);
+    }
+}
+
 // The grammar of a settings file, read exactly: what the user wrote is found, a line naming the
 // key that cannot be read as it stops the search there, and only what the grammar puts outside
 // [General] lets it go on to the shipped file.
