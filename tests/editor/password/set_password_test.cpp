@@ -469,9 +469,10 @@ TEST_F(SetPasswordTest, RunByRootForAUserItWritesOnlyWhatIsTheUsers)
             EXPECT_EQ(ownerOf(made), c.owner) << made.toStdString();
         EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden),
             QStringList({ QStringLiteral("wordrop.conf") }));
-        if (std::string(c.name) == "the user's own file")
-            EXPECT_TRUE(QFile(file).open(QIODevice::ReadOnly)
-                && dir.read(QLatin1String(c.file)).contains("SomethingElse=kept"));
+        // The user's other settings stay.
+        if (std::string(c.name) == "the user's own file") {
+            EXPECT_TRUE(dir.read(QLatin1String(c.file)).contains("SomethingElse=kept"));
+        }
     }
 }
 
