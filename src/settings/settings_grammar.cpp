@@ -242,6 +242,7 @@ IniValue parseValue(QByteArrayView raw)
 
 } // namespace
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a file's bytes and a key never look alike
 Reading settingsGrammar::generalValue(QByteArrayView bytes, QByteArrayView key)
 {
     Reading reading;
@@ -261,6 +262,7 @@ Reading settingsGrammar::generalValue(QByteArrayView bytes, QByteArrayView key)
 }
 
 QByteArray settingsGrammar::withGeneralValue(
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): as for generalValue
     QByteArrayView bytes, QByteArrayView key, QByteArrayView value)
 {
     const QByteArrayView mark = bytes.startsWith(ByteOrderMark) ? ByteOrderMark : QByteArrayView();

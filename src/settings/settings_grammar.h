@@ -38,14 +38,12 @@ struct Reading {
     std::optional<Misread> misread;
 };
 
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a file's bytes and a key never look alike
 Reading generalValue(QByteArrayView bytes, QByteArrayView key);
 
 // The bytes with the key set to the quoted value: the first line of [General] that is the key or
 // names it takes it, the others go (so a file the reader would stop at is mended); without one,
 // the line opens the first [General] section, or a new one at the top. Every other line stays
 // as it was, and a new line ends as the file's first line does.
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): as for generalValue
 QByteArray withGeneralValue(QByteArrayView bytes, QByteArrayView key, QByteArrayView value);
 
 // Whether a value read from a file, or about to be written to one, is one the key's row allows.
