@@ -3,14 +3,13 @@
 #include "shell/screen.h"
 
 #include "shell/accessible_role.h"
-#include "shell/screen_registry.h"
 
 #include <QCloseEvent>
 #include <QEvent>
 
-Screen::Screen(ScreenRegistry& registry, ScreenId id, Kind kind)
+Screen::Screen(Screens& screens, ScreenId id, Kind kind)
     : QWidget(nullptr, kind == Kind::FullScreen ? Qt::Window | Qt::FramelessWindowHint : Qt::Window)
-    , m_registry(registry)
+    , m_screens(screens)
     , m_id(id)
     , m_kind(kind)
 {
@@ -32,7 +31,7 @@ void Screen::closeEvent(QCloseEvent* event)
     // (Alt+F4 under a window manager) is the player leaving the program.
     event->ignore();
     if (m_kind == Kind::FullScreen)
-        m_registry.endProgram(0);
+        m_screens.endProgram(0);
     else
-        m_registry.hide(m_id);
+        m_screens.hide(m_id);
 }

@@ -3,13 +3,15 @@
 #pragma once
 
 #include "shell/screen_id.h"
+#include "shell/screens.h"
 
 #include <QWidget>
 
+// The program's Screens, which each screen's constructor is handed.
 class ScreenRegistry;
 
 // One of the program's windows, named by its ScreenId. It owns its controls and their handlers and
-// reaches the other screens only through the registry.
+// reaches the other screens only through Screens (the program's ScreenRegistry).
 class Screen : public QWidget {
     Q_OBJECT
 public:
@@ -18,7 +20,7 @@ public:
         Bordered, // an ordinary window with a caption
     };
 
-    Screen(ScreenRegistry& registry, ScreenId id, Kind kind);
+    Screen(Screens& screens, ScreenId id, Kind kind);
 
     ScreenId id() const { return m_id; }
     Kind kind() const { return m_kind; }
@@ -29,7 +31,7 @@ public:
     virtual void shown() { }
 
 protected:
-    ScreenRegistry& registry() const { return m_registry; }
+    Screens& registry() const { return m_screens; }
 
     // Run each time the window becomes the active window.
     virtual void activate() { }
@@ -40,7 +42,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    ScreenRegistry& m_registry;
+    Screens& m_screens;
     ScreenId m_id;
     Kind m_kind;
 };

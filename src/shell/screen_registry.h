@@ -4,6 +4,7 @@
 
 #include "shell/dialogs.h"
 #include "shell/screen.h"
+#include "shell/screens.h"
 
 #include <QPointer>
 #include <QString>
@@ -15,7 +16,7 @@
 
 // Owns the screens: creates each on its first show, keeps it while hidden, and discards only
 // when told to. Screens name each other by ScreenId, never hold each other.
-class ScreenRegistry {
+class ScreenRegistry final : public Screens {
 public:
     using Factory = std::function<std::unique_ptr<Screen>(ScreenRegistry&)>;
     // Ends the process's event loop with the status; tests plug in one that only records it.
@@ -32,21 +33,21 @@ public:
     // Loads the screen if needed (running its load action), shows it (bringing a minimised
     // window back) and brings it to the front as the active window. A screen that cannot be
     // made (no factory, or one that returns nothing) is a failure naming the screen.
-    void show(ScreenId id);
-    void hide(ScreenId id);
+    void show(ScreenId id) override;
+    void hide(ScreenId id) override;
     // Discards the screen and all its state; the next show loads it afresh.
-    void unload(ScreenId id);
+    void unload(ScreenId id) override;
 
     // Ends the program at once: every window vanishes and, from here on, every operation of the
     // registry does nothing, so a caller's remaining steps have no effect.
-    void endProgram(int status = 0);
-    bool ended() const { return m_ended; }
+    void endProgram(int status) override;
+    bool ended() const override { return m_ended; }
 
     // Modal boxes, parented to the screen in front.
-    void message(const QString& text);
-    Answer confirm(const QString& text);
+    void message(const QString& text) override;
+    Answer confirm(const QString& text) override;
     // Reports a failure the program cannot go on from, then ends it with a non-zero status.
-    void fail(const QString& text);
+    void fail(const QString& text) override;
 
     // The screen if it is loaded, else null.
     Screen* screen(ScreenId id) const;
