@@ -33,7 +33,7 @@ inline constexpr std::array<ScreenId, ScreenCount> AllScreenIds = [] {
     return ids;
 }();
 
-namespace screen_table {
+namespace screenTable {
 
 // Whether the value is one of ScreenId's. The switch has no default, so an id added to ScreenId
 // and not here is a compiler warning (an error in CI); once it is here, the check below asks for
@@ -59,9 +59,9 @@ constexpr bool everyIdHasItsRow()
     return !isScreenId(static_cast<ScreenId>(ScreenCount));
 }
 
-} // namespace screen_table
+} // namespace screenTable
 
-static_assert(screen_table::everyIdHasItsRow(),
+static_assert(screenTable::everyIdHasItsRow(),
     "ScreenTable must have one row for every ScreenId, in the order of their values");
 
 // The row of the screen.
