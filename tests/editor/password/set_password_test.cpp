@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <csignal>
 #include <functional>
+#include <grp.h>
 #include <iostream>
 #include <optional>
 #include <poll.h>
@@ -53,11 +54,15 @@ protected:
         int waitStatus = 0;
     };
 
+    // inChild, when given, runs in the tool's process before it starts (to become another user).
     Run runPiped(const QByteArray& input, const QStringList& arguments = {},
-        std::optional<QProcessEnvironment> env = std::nullopt) const
+        std::optional<QProcessEnvironment> env = std::nullopt,
+        const std::function<void()>& inChild = {}) const
     {
         QProcess process;
         process.setProcessEnvironment(env ? *env : environment());
+        if (inChild)
+            process.setChildProcessModifier(inChild);
         process.start(Tool, arguments);
         EXPECT_TRUE(process.waitForStarted());
         process.write(input);
@@ -474,6 +479,43 @@ TEST_F(SetPasswordTest, RunByRootForAUserItWritesOnlyWhatIsTheUsers)
             EXPECT_TRUE(dir.read(QLatin1String(c.file)).contains("SomethingElse=kept"));
         }
     }
+}
+
+// A user setting their own password still has their own links followed (a dotfiles folder).
+TEST_F(SetPasswordTest, RunByTheUserItFollowsTheUsersOwnLinks)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can run the tool as another user (CI runs the suite as root)";
+    constexpr uid_t User = 65534;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString target = home + QStringLiteral("/dotfiles/wordrop.conf");
+    const QString link = home + QStringLiteral("/.config/wordrop/wordrop.conf");
+    writeFile(target, "[General]\nSomethingElse=kept\n");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(link).path()));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../dotfiles/wordrop.conf"), link));
+    QDirIterator it(home, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), User, User), 0);
+    while (it.hasNext())
+        ASSERT_EQ(::lchown(QFile::encodeName(it.next()).constData(), User, User), 0);
+
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    const Run run = runPiped("pa55-word\n", {}, env, [] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(User) != 0 || ::setuid(User) != 0)
+            ::_exit(125);
+    });
+
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    EXPECT_EQ(ownerOf(target), User);
+    EXPECT_EQ(modeOf(target), 0600);
+    EXPECT_TRUE(
+        dir.read(QStringLiteral("home/dotfiles/wordrop.conf")).contains("SomethingElse=kept"));
+    const EditorPassword password({ link, {}, {} }, &EditorPassword::verify);
+    EXPECT_EQ(password.check(QStringLiteral("pa55-word")).verdict, EditorPassword::Verdict::Right);
 }
 
 TEST_F(SetPasswordTest, AsksTwiceOnATerminalWithoutShowingThePassword)
