@@ -213,6 +213,8 @@ private:
         const QByteArray& name, std::optional<QByteArray>& target)
     {
         m_lastLink = shownWith(name);
+        if (m_firstLink.isEmpty())
+            m_firstLink = m_lastLink;
         if (info.st_uid != 0 && info.st_uid != m_self) {
             const QString whose = m_self == 0
                 ? QStringLiteral("only root's own links are followed")
@@ -223,7 +225,8 @@ private:
                 + NothingChanged;
         }
         if (++m_links > MostLinks)
-            return QStringLiteral("%1 is a link that leads round in a loop").arg(quoted(m_lastLink))
+            return QStringLiteral("%1 is a link that leads round in a loop")
+                       .arg(quoted(m_firstLink))
                 + NothingChanged;
         char bytes[4096];
         const ssize_t size = ::readlinkat(link.get(), "", bytes, sizeof bytes);
@@ -267,6 +270,7 @@ private:
     std::optional<uid_t> m_owner;
     std::vector<FileHandle> m_folders;
     QStringList m_shown; // the name of each folder of m_folders, "" for "/"
+    QString m_firstLink; // where the path ran into the links that follow
     QString m_lastLink;
     int m_links = 0;
 };

@@ -68,18 +68,22 @@ TEST(SettingsFiles, UserFileComesFromAnAbsoluteConfigHomeElseFromHome)
         QByteArray xdgConfigHome;
         QByteArray home;
         QString file; // empty: no settings folder
+        QString folder; // whose owner the settings are for
     } cases[] = {
-        { "XDG_CONFIG_HOME first", "/x/config", "/home/me", "/x/config/wordrop/wordrop.conf" },
-        { "HOME without XDG_CONFIG_HOME", "", "/home/me", "/home/me/.config/wordrop/wordrop.conf" },
+        { "XDG_CONFIG_HOME first", "/x/config", "/home/me", "/x/config/wordrop/wordrop.conf",
+            "/x/config" },
+        { "HOME without XDG_CONFIG_HOME", "", "/home/me", "/home/me/.config/wordrop/wordrop.conf",
+            "/home/me" },
         { "a relative XDG_CONFIG_HOME is ignored", "config", "/home/me",
-            "/home/me/.config/wordrop/wordrop.conf" },
-        { "a relative XDG_CONFIG_HOME and no HOME", "config", "", {} },
-        { "a relative HOME", "", "home/me", {} },
-        { "neither", "", "", {} },
+            "/home/me/.config/wordrop/wordrop.conf", "/home/me" },
+        { "a relative XDG_CONFIG_HOME and no HOME", "config", "", {}, {} },
+        { "a relative HOME", "", "home/me", {}, {} },
+        { "neither", "", "", {}, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(SettingsFiles::userFile(c.xdgConfigHome, c.home), c.file);
+        EXPECT_EQ(SettingsFiles::userFolder(c.xdgConfigHome, c.home), c.folder);
     }
 }
 
@@ -391,6 +395,8 @@ TEST(SettingsWriter, WritingRefusesAFileItCannotReadAndChangesNothing)
     const struct {
         const char* name;
         std::function<void(const QString& file)> make;
+        const char* file = "wordrop.conf";
+        const char* named = nullptr; // what the message names; null: the file
     } cases[] = {
         { "a FIFO",
             [](const QString& file) {
@@ -401,6 +407,15 @@ TEST(SettingsWriter, WritingRefusesAFileItCannotReadAndChangesNothing)
             [](const QString& file) {
                 ASSERT_TRUE(QFile::link(QStringLiteral("nowhere.conf"), file));
             } },
+        { "a link loop",
+            [](const QString& file) {
+                const QString other = QFileInfo(file).path() + QStringLiteral("/other.conf");
+                ASSERT_TRUE(QFile::link(other, file));
+                ASSERT_TRUE(QFile::link(file, other));
+            } },
+        { "a file where its folder should be",
+            [](const QString& file) { writeFile(QFileInfo(file).path(), "[General]\n"); },
+            "notes/wordrop.conf", "notes\" is not a folder" },
         { "a file of 65 KiB",
             [](const QString& file) {
                 writeFile(file, "[General]\nA=1\n;" + QByteArray(65 * 1024, 'x') + "\n");
@@ -409,22 +424,24 @@ TEST(SettingsWriter, WritingRefusesAFileItCannotReadAndChangesNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WorkDir dir;
-        const QString file = dir.filePath(QStringLiteral("wordrop.conf"));
+        const QString file = dir.filePath(QLatin1String(c.file));
         c.make(file);
         const QStringList before = namesIn(dir.path());
         // Read only where reading cannot wait on a writer that never comes.
         auto bytesOf = [&] {
-            return QFileInfo(file).isFile() ? dir.read(QStringLiteral("wordrop.conf"))
-                                            : QByteArray();
+            return QFileInfo(file).isFile() ? dir.read(QLatin1String(c.file)) : QByteArray();
         };
         const QByteArray bytes = bytesOf();
 
         const std::optional<QString> error = writeSetting(file, settingKeys::EditorPassword, Hash);
         ASSERT_TRUE(error);
-        EXPECT_TRUE(error->contains(file)) << error->toStdString();
+        EXPECT_TRUE(error->contains(c.named ? QString::fromUtf8(c.named) : file))
+            << error->toStdString();
+        EXPECT_TRUE(error->endsWith(QLatin1String("nothing was changed."))) << error->toStdString();
         EXPECT_EQ(namesIn(dir.path()), before);
         EXPECT_EQ(bytesOf(), bytes);
-        EXPECT_EQ(QFileInfo(file).isSymLink(), std::string(c.name) == "a dangling link");
+        EXPECT_EQ(QFileInfo(file).isSymLink(),
+            std::string(c.name) == "a dangling link" || std::string(c.name) == "a link loop");
     }
 }
 
