@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Wordrop developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The settings room: where the files are, reading one key from them, writing one, and what each
+// The settings module: where the files are, reading one key from them, writing one, and what each
 // key's row allows.
 #include "settings/settings.h"
 

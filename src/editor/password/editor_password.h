@@ -14,7 +14,7 @@
 #include <variant>
 
 // The password of the word editor, kept in the setting EditorPassword as a salted Argon2id hash
-// (the form crypto_pwhash_str writes), never in the clear. The settings room finds it; this class
+// (the form crypto_pwhash_str writes), never in the clear. The settings module finds it; this class
 // hashes a password and checks a typed one against what it found.
 class EditorPassword {
 public:
