@@ -51,7 +51,13 @@ gbench() {
 gbench wordrop-bench-game
 gbench wordrop-bench-editor
 gbench wordrop-bench-screens
-gbench wordrop-bench-words
+# The owner's tool's benchmarks each carry counters of their own (syncs, bytes written, time a
+# word or a record), which the CSV reporter refuses to put in one table: it aborts at the first
+# benchmark whose counters differ from the first one's. Nothing below reads its figures, so it
+# prints its own table only.
+"$bench/wordrop-bench-words" --benchmark_repetitions="$repetitions" \
+    --benchmark_enable_random_interleaving=true --benchmark_min_time="$min_time" \
+    --benchmark_report_aggregates_only=true
 # The median real time, in microseconds, of a benchmark in one of the CSV files.
 gmedian() {
     awk -F, -v name="\"$2_median\"" '
