@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Wordrop developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The count reader over any bytes in "stat.dat": it yields exactly the number that the file's
-// first item spells, fails for anything else, never changes the file, and a count it read is
-// written back as its digits and CR LF and reads back the same.
+// first item spells, fails for anything else (naming a byte-order mark at the start), never
+// changes the file, and a count it read is written back as its digits and CR LF and reads back
+// the same.
 
 #include "fuzz_support.h"
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-enum class Expected { Number, NoNumber, TooLarge };
+enum class Expected { Number, NoNumber, TooLarge, ByteOrderMark };
 
 struct Reading {
     Expected kind;
@@ -22,9 +23,14 @@ struct Reading {
 };
 
 // The read form of the count file, worked out on the bytes themselves: blanks, then decimal
-// digits that end at a comma, a blank, CR, LF or the end of the file.
+// digits that end at a comma, a blank, CR, LF or the end of the file. A file that starts with
+// a byte-order mark (UTF-8, or UTF-16 either way) holds no number, and is named for the mark.
 Reading firstNumber(std::string_view bytes)
 {
+    for (std::string_view mark : { std::string_view("\xEF\xBB\xBF"), std::string_view("\xFF\xFE"),
+             std::string_view("\xFE\xFF") })
+        if (bytes.substr(0, mark.size()) == mark)
+            return { Expected::ByteOrderMark };
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
     std::size_t i = 0;
     while (i < bytes.size() && blank(bytes[i]))
@@ -77,6 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(!number.ok(),
                 QStringLiteral("read %1 from %2").arg(number.value()).arg(fuzz::hex(bytes)));
             FUZZ_CHECK(number.error().text.endsWith(QLatin1String("holds no number.")),
+                number.error().text);
+            break;
+        case Expected::ByteOrderMark:
+            FUZZ_CHECK(!number.ok(),
+                QStringLiteral("read %1 from %2").arg(number.value()).arg(fuzz::hex(bytes)));
+            FUZZ_CHECK(
+                number.error().text.endsWith(QLatin1String("begins with a byte-order mark.")),
                 number.error().text);
             break;
         case Expected::TooLarge:
