@@ -5,6 +5,7 @@
 #include "lists/levels.h"
 #include "lists/spelling/spelling.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -80,6 +81,33 @@ struct Allowlist {
     std::vector<std::string> problems;
 };
 Allowlist readAllowlist(std::string_view text);
+
+// The guesser's misses on every word of both spellings, computed against the dictionaries by
+// wordrop-lists --guess and kept as data, so that neither the build nor the levels depend on a
+// dictionary's version. A line holds a word, then its misses in the British and in the American
+// list, "-" where that list lacks the word.
+struct MissTable {
+    std::array<MissCounts, Spellings.size()> counts; // by spelling
+    std::map<std::string, int, std::less<>> lines; // where each word stands
+    std::vector<std::string> problems;
+
+    const MissCounts& in(Spelling spelling) const
+    {
+        return counts[static_cast<std::size_t>(spelling)];
+    }
+};
+MissTable readMissTable(std::string_view text);
+// The table's text as the tool writes it: a heading of comments, then one line a word, in
+// alphabetical order.
+std::string missTableText(const std::array<MissCounts, Spellings.size()>& counts);
+
+// The dictionary of a spelling, as Debian's wamerican-large and wbritish-large install it in
+// /usr/share/dict: "american-english-large" or "british-english-large".
+std::string_view dictionaryFile(Spelling spelling);
+// The words the guesser plays against: the dictionary's entries (one a line) made of lower-case
+// letters a to z only, upper-cased. Names, abbreviations, possessives and accented words are left
+// out.
+std::vector<std::string> dictionaryWords(std::string_view text);
 
 // One upper-case word of MinLetters to MaxLetters letters A to Z.
 bool isListWord(std::string_view text);

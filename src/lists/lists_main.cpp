@@ -2,21 +2,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // wordrop-lists DATADIR OUTDIR
 // wordrop-lists --report DATADIR
+// wordrop-lists --guess DATADIR DICTDIR
 //
 // Makes the plain word lists from the word source: for each spelling (en-GB, en-US) the whole
 // list, all-SPELLING.txt, and its three levels, easy-SPELLING.txt, medium-SPELLING.txt and
-// hard-SPELLING.txt, one upper-case word a line in the order of the source. A word's level is
-// the harder of its guessability (the misses of the fixed guesser against that spelling's whole
-// list) and its familiarity tag. DATADIR holds words.list and familiarity.list. Prints nothing
-// on success; every fault of either file is listed, and then nothing is written.
+// hard-SPELLING.txt, one upper-case word a line in the order of the source. A word's level comes
+// of its familiarity tag first and the guesser's misses on it second (levelFor). DATADIR holds
+// words.list, familiarity.list and guesser_misses.list. Prints nothing on success; every fault of
+// the files is listed, and then nothing is written.
 //
 // --report prints every word's judgement instead, one a line, split by tabs: spelling, word,
-// letters, the guesser's misses, guessability, familiarity, level.
+// letters, the guesser's misses, the guesser's tier, familiarity, level.
+//
+// --guess plays every word of each spelling against that spelling's dictionary in DICTDIR
+// (/usr/share/dict: american-english-large, british-english-large) and writes the misses to
+// DATADIR/guesser_misses.list. Only this needs a dictionary; the build reads what it wrote.
 
 #include "lists/levels.h"
 #include "lists/list_data.h"
 #include "lists/spelling/spelling.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -50,13 +56,16 @@ std::optional<std::vector<Judged>> judge(const fs::path& dataDir)
 {
     const fs::path sourcePath = dataDir / "words.list";
     const fs::path tagsPath = dataDir / "familiarity.list";
+    const fs::path missesPath = dataDir / "guesser_misses.list";
     const std::optional<std::string> sourceText = readFile(sourcePath);
     const std::optional<std::string> tagsText = readFile(tagsPath);
-    if (!sourceText || !tagsText)
+    const std::optional<std::string> missesText = readFile(missesPath);
+    if (!sourceText || !tagsText || !missesText)
         return std::nullopt;
 
     const WordSource source = readWordSource(*sourceText);
     const Familiarity familiarity = readFamiliarity(*tagsText);
+    const MissTable misses = readMissTable(*missesText);
     bool faulty = false;
     for (const std::string& problem : source.problems) {
         fail(sourcePath.string() + ", " + problem);
@@ -66,14 +75,24 @@ std::optional<std::vector<Judged>> judge(const fs::path& dataDir)
         fail(tagsPath.string() + ", " + problem);
         faulty = true;
     }
+    for (const std::string& problem : misses.problems) {
+        fail(missesPath.string() + ", " + problem);
+        faulty = true;
+    }
 
     std::vector<Judged> judged;
     for (const Spelling spelling : Spellings) {
         const std::vector<std::string> list = source.words(spelling);
-        LevelSplit split = splitByLevel(list, familiarity.tags);
+        LevelSplit split = splitByLevel(list, familiarity.tags, misses.in(spelling));
         for (const std::string& word : split.untagged) {
             fail(tagsPath.string() + ": \"" + word + "\" (" + std::string(spellingTag(spelling))
                 + ") has no familiarity tag");
+            faulty = true;
+        }
+        for (const std::string& word : split.uncounted) {
+            fail(missesPath.string() + ": \"" + word + "\" (" + std::string(spellingTag(spelling))
+                + ") has no count of the guesser's misses; write the file again with "
+                  "wordrop-lists --guess");
             faulty = true;
         }
         judged.push_back({ spelling, std::move(split) });
@@ -150,17 +169,62 @@ void report(const std::vector<Judged>& judged)
     }
 }
 
+// Plays every word of both spellings against its dictionary and writes the misses.
+bool guess(const fs::path& dataDir, const fs::path& dictDir)
+{
+    const fs::path sourcePath = dataDir / "words.list";
+    const std::optional<std::string> sourceText = readFile(sourcePath);
+    if (!sourceText)
+        return false;
+    const WordSource source = readWordSource(*sourceText);
+    for (const std::string& problem : source.problems)
+        fail(sourcePath.string() + ", " + problem);
+    if (!source.problems.empty())
+        return false;
+
+    std::array<MissCounts, Spellings.size()> counts;
+    for (const Spelling spelling : Spellings) {
+        const std::optional<std::string> dictionary = readFile(dictDir / dictionaryFile(spelling));
+        if (!dictionary)
+            return false;
+        counts[static_cast<std::size_t>(spelling)]
+            = missesAgainst(source.words(spelling), dictionaryWords(*dictionary));
+    }
+
+    const fs::path path = dataDir / "guesser_misses.list";
+    const fs::path written = dataDir / "guesser_misses.list.new";
+    {
+        std::ofstream out(written, std::ios::binary | std::ios::trunc);
+        out << missTableText(counts);
+        out.close();
+        if (!out) {
+            fail(written.string() + ": cannot be written");
+            return false;
+        }
+    }
+    std::error_code error;
+    fs::rename(written, path, error);
+    if (error) {
+        fail(path.string() + ": " + error.message());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::string usage
-        = "usage: wordrop-lists DATADIR OUTDIR | wordrop-lists --report DATADIR\n";
-    if (argc != 3) {
+        = "usage: wordrop-lists DATADIR OUTDIR | wordrop-lists --report DATADIR "
+          "| wordrop-lists --guess DATADIR DICTDIR\n";
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--guess" && argc == 4)
+        return guess(argv[2], argv[3]) ? 0 : 1;
+    if (argc != 3 || first == "--guess") {
         std::fputs(usage.c_str(), stderr);
         return 2;
     }
-    const std::string first = argv[1];
     const bool reporting = first == "--report";
     const std::optional<std::vector<Judged>> judged = judge(reporting ? argv[2] : argv[1]);
     if (!judged)

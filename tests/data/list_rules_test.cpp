@@ -3,7 +3,6 @@
 // The lists the build makes, held to what a list handed to a child must be: every word spelled
 // as its spelling's dictionary spells it, none of the words never to ship, one spelling in each
 // list, and each word in the one level it earns.
-#include "lists/guesser.h"
 #include "lists/levels.h"
 #include "lists/list_data.h"
 #include "lists/spelling/spelling.h"
@@ -198,13 +197,50 @@ TEST(ShippedLists, EveryWordHasOneFamiliarityTag)
     }
 }
 
+// The misses the build levels by are data, so that the levels never move with a dictionary's
+// version; here the guesser plays every word again against the installed dictionaries.
+TEST(ShippedLists, CommittedMissesAreTheGuessersAgainstTheDictionaries)
+{
+    const WordSource source = readWordSource(fileText(DataDir + "/words.list"));
+    const MissTable committed = readMissTable(fileText(DataDir + "/guesser_misses.list"));
+    expectNoProblems("guesser_misses.list", committed.problems);
+    for (const Spelling spelling : Spellings) {
+        const std::string tag(spellingTag(spelling));
+        const std::string path
+            = std::string(WORDROP_DICTIONARY_DIR) + "/" + std::string(dictionaryFile(spelling));
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in) << path << " is missing: scripts/setup.sh installs wamerican-large and "
+                        << "wbritish-large";
+        const std::vector<std::string> dictionary
+            = dictionaryWords(std::string(std::istreambuf_iterator<char>(in), {}));
+
+        const MissCounts played = missesAgainst(source.words(spelling), dictionary);
+        const MissCounts& kept = committed.in(spelling);
+        for (const auto& [word, misses] : played) {
+            const auto found = kept.find(word);
+            if (found == kept.end())
+                ADD_FAILURE() << "guesser_misses.list: \"" << word << "\" (" << tag
+                              << ") has no count; the guesser misses " << misses << " times";
+            else if (found->second != misses)
+                ADD_FAILURE() << "guesser_misses.list, line " << committed.lines.at(word) << ": \""
+                              << word << "\" (" << tag << ") is counted " << found->second
+                              << " misses; the guesser misses " << misses << " times";
+        }
+        for (const auto& [word, misses] : kept) {
+            if (!played.contains(word))
+                ADD_FAILURE() << "guesser_misses.list, line " << committed.lines.at(word) << ": \""
+                              << word << "\" is counted for " << tag << ", whose list lacks it";
+        }
+    }
+}
+
 // The whole list of a spelling is the source's, and its three levels split it: each word in
-// the one level that is the harder of its guessability, computed against that whole list, and
-// its familiarity tag.
-TEST(ShippedLists, EachWordIsInTheHarderLevelOfItsTwoTiers)
+// the one level its familiarity tag and the guesser's misses on it give.
+TEST(ShippedLists, EachWordIsInTheLevelOfItsTagAndMisses)
 {
     const WordSource source = readWordSource(fileText(DataDir + "/words.list"));
     const Familiarity familiarity = readFamiliarity(fileText(DataDir + "/familiarity.list"));
+    const MissTable committed = readMissTable(fileText(DataDir + "/guesser_misses.list"));
     for (const Spelling spelling : Spellings) {
         SCOPED_TRACE(std::string(spellingTag(spelling)));
         const std::vector<std::string> all = plainList(listName("all", spelling));
@@ -221,18 +257,18 @@ TEST(ShippedLists, EachWordIsInTheHarderLevelOfItsTwoTiers)
         }
         for (const std::string& word : all) {
             const auto tag = familiarity.tags.find(word);
-            if (tag == familiarity.tags.end())
-                continue; // named by the test of the tags
-            const int misses = guesserMisses(word, all);
-            const Level level = harder(tierForMisses(misses), tag->second);
+            const auto misses = committed.in(spelling).find(word);
+            if (tag == familiarity.tags.end() || misses == committed.in(spelling).end())
+                continue; // named by the tests of the tags and of the counts
+            const Level level = levelFor(tag->second, misses->second);
             const std::string expected = listName(levelName(level), spelling);
             const auto found = levelOf.find(word);
             if (found == levelOf.end())
                 ADD_FAILURE() << "\"" << word << "\" is in no level; it belongs in " << expected;
             else if (found->second != expected)
                 ADD_FAILURE() << found->second << ": \"" << word << "\" belongs in " << expected
-                              << " (" << misses << " misses, tagged " << levelName(tag->second)
-                              << ")";
+                              << " (" << misses->second << " misses, tagged "
+                              << levelName(tag->second) << ")";
         }
         for (const auto& [word, name] : levelOf) {
             if (std::ranges::find(all, word) == all.end())

@@ -87,6 +87,17 @@ TEST(ListData, NamesTheLineOfEveryFault)
             { "line 1: \"CAFE\" is given no reason" } },
         { "an allowed word listed twice", readAllowlist("CAFE accented\nCAFE again\n").problems,
             { "line 2: \"CAFE\" is listed twice" } },
+        { "a miss count of one spelling only", readMissTable("CAT 1\n").problems,
+            { "line 1: \"CAT 1\" is not a word, then its misses in the British and in the "
+              "American list (0 to 10, \"-\" where that list lacks it)" } },
+        { "a miss count past a lost game", readMissTable("CAT 11 1\n").problems,
+            { "line 1: \"CAT 11 1\" is not a word, then its misses in the British and in the "
+              "American list (0 to 10, \"-\" where that list lacks it)" } },
+        { "a miss count of no list", readMissTable("CAT - -\n").problems,
+            { "line 1: \"CAT - -\" is not a word, then its misses in the British and in the "
+              "American list (0 to 10, \"-\" where that list lacks it)" } },
+        { "a word counted twice", readMissTable("CAT 1 1\nDOG 2 2\nCAT 1 1\n").problems,
+            { "line 3: \"CAT\" is already counted on line 1" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,4 +110,25 @@ TEST(Allowlist, KeepsTheReasonOfEachWord)
     const Allowlist read = readAllowlist("# why\nCAFE     written \"café\" there\n");
     EXPECT_EQ(read.problems, Problems {});
     EXPECT_EQ(read.reasons.at("CAFE"), "written \"café\" there");
+}
+
+TEST(MissTable, ReadsWhatItsWriterWrites)
+{
+    std::array<MissCounts, Spellings.size()> counts;
+    counts[static_cast<std::size_t>(Spelling::British)] = { { "CAT", 1 }, { "LORRY", 10 } };
+    counts[static_cast<std::size_t>(Spelling::American)] = { { "CAT", 2 }, { "TRUCK", 0 } };
+    const std::string text = missTableText(counts);
+    EXPECT_NE(text.find("\nCAT       1  2\nLORRY     10 -\nTRUCK     -  0\n"), std::string::npos)
+        << text;
+
+    const MissTable read = readMissTable(text);
+    EXPECT_EQ(read.problems, Problems {});
+    EXPECT_EQ(read.in(Spelling::British), counts[static_cast<std::size_t>(Spelling::British)]);
+    EXPECT_EQ(read.in(Spelling::American), counts[static_cast<std::size_t>(Spelling::American)]);
+}
+
+TEST(Dictionary, GivesTheLowerCaseEntriesOfLettersOnlyInUpperCase)
+{
+    EXPECT_EQ(dictionaryWords("cat\nCat\nBoston\ncat's\ncaf\xc3\xa9\nx-ray\ndog\r\n\nzebra"),
+        (std::vector<std::string> { "CAT", "DOG", "ZEBRA" }));
 }
