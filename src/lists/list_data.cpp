@@ -178,7 +178,8 @@ Familiarity readFamiliarity(std::string_view text)
     Familiarity familiarity;
     std::optional<Level> section;
     forEachLine(text, [&](int line, std::string_view raw) {
-        const std::string_view content = trimmed(raw);
+        // A comment may stand beside the words of a line: the reason for their tag.
+        const std::string_view content = trimmed(raw.substr(0, raw.find('#')));
         if (content.front() == '[') {
             section = content.back() == ']' ? levelNamed(content.substr(1, content.size() - 2))
                                             : std::nullopt;
@@ -210,15 +211,14 @@ PairTable readPairTable(std::string_view text)
     PairTable table;
     forEachLine(text, [&](int line, std::string_view raw) {
         const std::vector<std::string_view> parts = fields(raw);
-        const std::optional<std::string> british
-            = parts.size() == 2 ? pairForm(parts[0]) : std::nullopt;
-        const std::optional<std::string> american
-            = parts.size() == 2 ? pairForm(parts[1]) : std::nullopt;
+        const bool formed = parts.size() == 2 || (parts.size() == 3 && parts[2] == "guard");
+        const std::optional<std::string> british = formed ? pairForm(parts[0]) : std::nullopt;
+        const std::optional<std::string> american = formed ? pairForm(parts[1]) : std::nullopt;
         if (!british || !american || (british->empty() && american->empty())) {
             table.problems.push_back(atLine(line,
                 quoted(trimmed(raw))
                     + " is not a British and an American form, split by blanks, with \"-\" for "
-                      "a word one of them lacks"));
+                      "a word one of them lacks, and \"guard\" after them or nothing"));
             return;
         }
         if (*british == *american) {
@@ -226,7 +226,7 @@ PairTable readPairTable(std::string_view text)
                 atLine(line, quoted(trimmed(raw)) + " gives the same form for both spellings"));
             return;
         }
-        table.pairs.push_back({ line, *british, *american });
+        table.pairs.push_back({ line, *british, *american, parts.size() == 3 });
     });
     return table;
 }

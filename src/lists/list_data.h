@@ -47,7 +47,8 @@ struct WordSource {
 WordSource readWordSource(std::string_view text);
 
 // The familiarity tags: a section for each level, opened by a line "[easy]", "[medium]" or
-// "[hard]", under which words stand, one or more a line, split by blanks.
+// "[hard]", under which words stand, one or more a line, split by blanks. A '#' after the words
+// of a line starts a comment, which the reader skips: why a word carries its tag.
 struct Familiarity {
     std::map<std::string, Level, std::less<>> tags;
     std::map<std::string, int, std::less<>> lines; // where each word was tagged
@@ -56,11 +57,13 @@ struct Familiarity {
 Familiarity readFamiliarity(std::string_view text);
 
 // The table of words spelled or named two ways: a line holds the British form, blanks, then the
-// American form, "-" where one has none. Neither list may hold the other's form.
+// American form, "-" where one has none, and "guard" after them where no list holds either form
+// and the line only keeps a form out. Neither list may hold the other's form.
 struct SpellingPair {
     int line;
     std::string british;
     std::string american;
+    bool guard = false;
 };
 struct PairTable {
     std::vector<SpellingPair> pairs;

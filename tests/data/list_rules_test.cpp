@@ -177,6 +177,29 @@ TEST(ShippedLists, PairTableHoldsEveryWordTheSourceGivesInTwoForms)
     }
 }
 
+// A line no list holds a form of is kept only to keep a form out, and says so; a line marked so
+// whose word a list holds after all is a pair like any other.
+TEST(ShippedLists, PairTableMarksTheLinesNoListHoldsAsGuards)
+{
+    const PairTable table = readPairTable(fileText(DataDir + "/spelling_pairs.list"));
+    std::set<std::string, std::less<>> listed;
+    for (const Spelling spelling : Spellings) {
+        for (const std::string& word : plainList(listName("all", spelling)))
+            listed.insert(word);
+    }
+    for (const SpellingPair& pair : table.pairs) {
+        const bool held = listed.contains(pair.british) || listed.contains(pair.american);
+        const std::string forms = (pair.british.empty() ? "-" : pair.british) + " "
+            + (pair.american.empty() ? "-" : pair.american);
+        if (held && pair.guard)
+            ADD_FAILURE() << "spelling_pairs.list, line " << pair.line << ": " << forms
+                          << " is marked a guard, but a list holds it";
+        else if (!held && !pair.guard)
+            ADD_FAILURE() << "spelling_pairs.list, line " << pair.line << ": no list holds "
+                          << forms << "; mark it \"guard\" or remove it";
+    }
+}
+
 TEST(ShippedLists, EveryWordHasOneFamiliarityTag)
 {
     const Familiarity familiarity = readFamiliarity(fileText(DataDir + "/familiarity.list"));

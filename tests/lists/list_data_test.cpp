@@ -37,7 +37,7 @@ TEST(Familiarity, ReadsATagForEachWordOfEachSection)
                                              "CAT DOG\n"
                                              "  SPOON\n"
                                              "[hard]\n"
-                                             "ARTICHOKE\n");
+                                             "ARTICHOKE   # seldom met # and seldom said\n");
     EXPECT_EQ(read.problems, Problems {});
     EXPECT_EQ(read.tags,
         (std::map<std::string, Level, std::less<>> { { "CAT", Level::Easy }, { "DOG", Level::Easy },
@@ -46,9 +46,13 @@ TEST(Familiarity, ReadsATagForEachWordOfEachSection)
 
 TEST(PairTable, ReadsBothFormsOfEachLine)
 {
-    const PairTable read = readPairTable("# pairs\nGREY   GRAY\nFORTNIGHT -\n- CROSSWALK\n");
+    const PairTable read
+        = readPairTable("# pairs\nGREY   GRAY\nFORTNIGHT -\n- CROSSWALK\nCOLOUR COLOR guard\n");
     EXPECT_EQ(read.problems, Problems {});
-    ASSERT_EQ(read.pairs.size(), 3U);
+    ASSERT_EQ(read.pairs.size(), 4U);
+    EXPECT_FALSE(read.pairs[0].guard);
+    EXPECT_TRUE(read.pairs[3].guard);
+    EXPECT_EQ(read.pairs[3].american, "COLOR");
     EXPECT_EQ(read.pairs[0].british, "GREY");
     EXPECT_EQ(read.pairs[0].american, "GRAY");
     EXPECT_EQ(read.pairs[1].american, "");
@@ -75,10 +79,11 @@ TEST(ListData, NamesTheLineOfEveryFault)
             { "line 2: \"Cat\" is not one word of 3 to 9 upper-case letters A to Z" } },
         { "a pair of three forms", readPairTable("GREY GRAY GRAYE\n").problems,
             { "line 1: \"GREY GRAY GRAYE\" is not a British and an American form, split by "
-              "blanks, with \"-\" for a word one of them lacks" } },
+              "blanks, with \"-\" for a word one of them lacks, and \"guard\" after them or "
+              "nothing" } },
         { "a pair of no form", readPairTable("- -\n").problems,
             { "line 1: \"- -\" is not a British and an American form, split by blanks, with "
-              "\"-\" for a word one of them lacks" } },
+              "\"-\" for a word one of them lacks, and \"guard\" after them or nothing" } },
         { "a pair of one form twice", readPairTable("GREY GREY\n").problems,
             { "line 1: \"GREY GREY\" gives the same form for both spellings" } },
         { "a word never to ship listed twice", readWordSet("PANSY\nKNOB PANSY\n").problems,
