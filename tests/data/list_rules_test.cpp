@@ -257,6 +257,25 @@ TEST(ShippedLists, CommittedMissesAreTheGuessersAgainstTheDictionaries)
     }
 }
 
+// A word spelled or named two ways is one word to a child, whichever list it stands in.
+TEST(ShippedLists, BothFormsOfAPairCarryOneTag)
+{
+    const WordSource source = readWordSource(fileText(DataDir + "/words.list"));
+    const Familiarity familiarity = readFamiliarity(fileText(DataDir + "/familiarity.list"));
+    for (const SourceEntry& entry : source.entries) {
+        if (entry.british.empty() || entry.american.empty() || entry.british == entry.american)
+            continue;
+        const auto british = familiarity.tags.find(entry.british);
+        const auto american = familiarity.tags.find(entry.american);
+        if (british == familiarity.tags.end() || american == familiarity.tags.end())
+            continue; // named by the test of the tags
+        if (british->second != american->second)
+            ADD_FAILURE() << "words.list, line " << entry.line << ": " << entry.british
+                          << " is tagged " << levelName(british->second) << " and "
+                          << entry.american << " " << levelName(american->second);
+    }
+}
+
 // The whole list of a spelling is the source's, and its three levels split it: each word in
 // the one level its familiarity tag and the guesser's misses on it give.
 TEST(ShippedLists, EachWordIsInTheLevelOfItsTagAndMisses)
