@@ -108,3 +108,18 @@ int guesserMisses(std::string_view word, std::span<const std::string> vocabulary
 {
     return Guesser(vocabulary).misses(word);
 }
+
+int fixedOrderMisses(std::string_view word, std::string_view order)
+{
+    std::size_t hidden = word.size();
+    int misses = 0;
+    for (const char letter : order) {
+        if (hidden == 0 || misses == LosingMiss)
+            break;
+        const auto found = std::size_t(std::ranges::count(word, letter));
+        if (found == 0)
+            ++misses;
+        hidden -= found;
+    }
+    return hidden == 0 ? misses : LosingMiss;
+}

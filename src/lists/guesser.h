@@ -51,3 +51,11 @@ private:
 
 // One word played against one vocabulary: Guesser(vocabulary).misses(word).
 int guesserMisses(std::string_view word, std::span<const std::string> vocabulary);
+
+// The letters of English from the most to the least often written, the order a player guesses
+// in who knows letters but no words.
+inline constexpr std::string_view LetterFrequencyOrder = "ETAOINSHRDLCUMWFGYPBVKJXQZ";
+
+// The misses of a player who guesses the letters of `order` in turn, whatever is revealed, up to
+// the win or the losing miss.
+int fixedOrderMisses(std::string_view word, std::string_view order = LetterFrequencyOrder);

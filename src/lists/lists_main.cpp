@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // wordrop-lists DATADIR OUTDIR
 // wordrop-lists --report DATADIR
+// wordrop-lists --summary DATADIR
 // wordrop-lists --guess DATADIR DICTDIR
 //
 // Makes the plain word lists from the word source: for each spelling (en-GB, en-US) the whole
@@ -14,14 +15,20 @@
 // --report prints every word's judgement instead, one a line, split by tabs: spelling, word,
 // letters, the guesser's misses, the guesser's tier, familiarity, level.
 //
+// --summary prints, for each spelling, its levels' words by length, and how often a player who
+// guesses in letter-frequency order (E T A O I N S H R ...) and the guesser win a level's words,
+// as the tables of data/README.md.
+//
 // --guess plays every word of each spelling against that spelling's dictionary in DICTDIR
 // (/usr/share/dict: american-english-large, british-english-large) and writes the misses to
 // DATADIR/guesser_misses.list. Only this needs a dictionary; the build reads what it wrote.
 
+#include "lists/guesser.h"
 #include "lists/levels.h"
 #include "lists/list_data.h"
 #include "lists/spelling/spelling.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -169,6 +176,63 @@ void report(const std::vector<Judged>& judged)
     }
 }
 
+std::string percent(int part, int whole)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%.0f %%", whole == 0 ? 0.0 : 100.0 * part / whole);
+    return text;
+}
+
+void summary(const std::vector<Judged>& judged)
+{
+    const std::optional<Level> rows[] { Level::Easy, Level::Medium, Level::Hard, std::nullopt };
+    const auto in = [](const LevelledWord& word, std::optional<Level> level) {
+        return !level || word.level == *level;
+    };
+    for (const Judged& one : judged) {
+        const std::string tag(spellingTag(one.spelling));
+        std::printf("| %s |", tag.c_str());
+        for (int letters = MinLetters; letters <= MaxLetters; ++letters)
+            std::printf(" %d |", letters);
+        std::printf(" all |\n|---|");
+        for (int letters = MinLetters; letters <= MaxLetters + 1; ++letters)
+            std::printf("---:|");
+        std::printf("\n");
+        for (const std::optional<Level> level : rows) {
+            std::printf("| %s |", level ? std::string(levelName(*level)).c_str() : "all");
+            int all = 0;
+            for (int letters = MinLetters; letters <= MaxLetters; ++letters) {
+                const auto words
+                    = std::ranges::count_if(one.split.words, [&](const LevelledWord& w) {
+                          return in(w, level) && int(w.word.size()) == letters;
+                      });
+                all += int(words);
+                std::printf(" %d |", int(words));
+            }
+            std::printf(" %d |\n", all);
+        }
+        std::printf("\n| %s | words | letter-frequency player wins | guesser wins |\n"
+                    "|---|---:|---:|---:|\n",
+            tag.c_str());
+        for (const std::optional<Level> level : rows) {
+            int words = 0;
+            int frequencyWins = 0;
+            int guesserWins = 0;
+            for (const LevelledWord& word : one.split.words) {
+                if (!in(word, level))
+                    continue;
+                ++words;
+                frequencyWins += fixedOrderMisses(word.word) < LosingMiss;
+                guesserWins += word.misses < LosingMiss;
+            }
+            std::printf("| %s | %d | %s | %s |\n",
+                level ? std::string(levelName(*level)).c_str() : "all", words,
+                percent(frequencyWins, words).c_str(), percent(guesserWins, words).c_str());
+        }
+        std::printf("\n");
+    }
+}
+
 // Plays every word of both spellings against its dictionary and writes the misses.
 bool guess(const fs::path& dataDir, const fs::path& dictDir)
 {
@@ -226,12 +290,16 @@ int main(int argc, char** argv)
         return 2;
     }
     const bool reporting = first == "--report";
-    const std::optional<std::vector<Judged>> judged = judge(reporting ? argv[2] : argv[1]);
+    const bool summing = first == "--summary";
+    const std::optional<std::vector<Judged>> judged
+        = judge(reporting || summing ? argv[2] : argv[1]);
     if (!judged)
         return 1;
-    if (reporting) {
+    if (reporting)
         report(*judged);
+    if (summing)
+        summary(*judged);
+    if (reporting || summing)
         return 0;
-    }
     return writeLists(*judged, argv[2]) ? 0 : 1;
 }

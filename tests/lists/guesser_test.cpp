@@ -89,6 +89,25 @@ TEST(Guesser, PlaysEachWordAsIfAlone)
     EXPECT_EQ(guesser.misses("MAT"), 3);
 }
 
+TEST(Guesser, TheLetterFrequencyPlayerGuessesInItsOrder)
+{
+    const std::pair<std::string, int> cases[] {
+        { "TEA", 0 }, // E, T, A
+        { "OAT", 1 }, // E misses
+        { "SHE", 5 }, // T, A, O, I, N miss before S and H
+        // E T A O I N S H R D misses ten times before L.
+        { "LUCK", LosingMiss },
+        { "", 0 },
+    };
+    for (const auto& [word, misses] : cases) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(fixedOrderMisses(word), misses);
+    }
+    EXPECT_EQ(fixedOrderMisses("CAB", "CAB"), 0);
+    // A word with a letter the order lacks is never won.
+    EXPECT_EQ(fixedOrderMisses("CAB", "CA"), LosingMiss);
+}
+
 TEST(Levels, FamiliarityComesFirstAndTheGuesserSecond)
 {
     struct Case {
