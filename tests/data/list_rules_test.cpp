@@ -243,11 +243,12 @@ TEST(ShippedLists, CommittedMissesAreTheGuessersAgainstTheDictionaries)
             const auto found = kept.find(word);
             if (found == kept.end())
                 ADD_FAILURE() << "guesser_misses.list: \"" << word << "\" (" << tag
-                              << ") has no count; the guesser misses " << misses << " times";
+                              << ") has no count; played again, the guesser makes " << misses
+                              << " misses";
             else if (found->second != misses)
                 ADD_FAILURE() << "guesser_misses.list, line " << committed.lines.at(word) << ": \""
                               << word << "\" (" << tag << ") is counted " << found->second
-                              << " misses; the guesser misses " << misses << " times";
+                              << " misses; played again, the guesser makes " << misses;
         }
         for (const auto& [word, misses] : kept) {
             if (!played.contains(word))
