@@ -47,8 +47,7 @@ Guesser::Guesser(std::span<const std::string> vocabulary)
     }
     for (auto& [length, group] : m_byLength) {
         std::ranges::sort(group.words);
-        const auto [first, last] = std::ranges::unique(group.words);
-        group.words.erase(first, last);
+        group.words.erase(std::unique(group.words.begin(), group.words.end()), group.words.end());
         group.candidates.reserve(group.words.size());
         for (const std::string& word : group.words) {
             group.candidates.push_back(candidateOf(word));
@@ -109,11 +108,11 @@ int guesserMisses(std::string_view word, std::span<const std::string> vocabulary
     return Guesser(vocabulary).misses(word);
 }
 
-int fixedOrderMisses(std::string_view word, std::string_view order)
+int letterOrderMisses(std::string_view word)
 {
     std::size_t hidden = word.size();
     int misses = 0;
-    for (const char letter : order) {
+    for (const char letter : LetterFrequencyOrder) {
         if (hidden == 0 || misses == LosingMiss)
             break;
         const auto found = std::size_t(std::ranges::count(word, letter));

@@ -56,6 +56,6 @@ int guesserMisses(std::string_view word, std::span<const std::string> vocabulary
 // in who knows letters but no words.
 inline constexpr std::string_view LetterFrequencyOrder = "ETAOINSHRDLCUMWFGYPBVKJXQZ";
 
-// The misses of a player who guesses the letters of `order` in turn, whatever is revealed, up to
-// the win or the losing miss.
-int fixedOrderMisses(std::string_view word, std::string_view order = LetterFrequencyOrder);
+// The misses of a player who guesses the letters of LetterFrequencyOrder in turn, whatever is
+// revealed, up to the win or the losing miss.
+int letterOrderMisses(std::string_view word);

@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/levels.h"
 
-#include "lists/guesser.h"
-
 std::string_view levelName(Level level)
 {
     switch (level) {
@@ -68,9 +66,8 @@ LevelSplit splitByLevel(
     return split;
 }
 
-MissCounts missesAgainst(std::span<const std::string> list, std::span<const std::string> dictionary)
+MissCounts missesOf(std::span<const std::string> list, const Guesser& guesser)
 {
-    const Guesser guesser(dictionary);
     MissCounts misses;
     for (const std::string& word : list)
         misses.emplace(word, guesser.misses(word));

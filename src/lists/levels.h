@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "lists/guesser.h"
+
 #include <map>
 #include <optional>
 #include <span>
@@ -35,10 +37,8 @@ Level levelFor(Level familiarity, int misses);
 using FamiliarityTags = std::map<std::string, Level, std::less<>>;
 using MissCounts = std::map<std::string, int, std::less<>>; // word -> the guesser's misses
 
-// The guesser's misses on each word of a list, each played against the words of `dictionary`, the
-// word itself counted among them where the dictionary lacks it.
-MissCounts missesAgainst(
-    std::span<const std::string> list, std::span<const std::string> dictionary);
+// The guesser's misses on each word of a list, the guesser knowing a dictionary's words.
+MissCounts missesOf(std::span<const std::string> list, const Guesser& guesser);
 
 struct LevelledWord {
     std::string word;

@@ -222,7 +222,7 @@ void summary(const std::vector<Judged>& judged)
                 if (!in(word, level))
                     continue;
                 ++words;
-                frequencyWins += fixedOrderMisses(word.word) < LosingMiss;
+                frequencyWins += letterOrderMisses(word.word) < LosingMiss;
                 guesserWins += word.misses < LosingMiss;
             }
             std::printf("| %s | %d | %s | %s |\n",
@@ -252,7 +252,7 @@ bool guess(const fs::path& dataDir, const fs::path& dictDir)
         if (!dictionary)
             return false;
         counts[static_cast<std::size_t>(spelling)]
-            = missesAgainst(source.words(spelling), dictionaryWords(*dictionary));
+            = missesOf(source.words(spelling), Guesser(dictionaryWords(*dictionary)));
     }
 
     const fs::path path = dataDir / "guesser_misses.list";

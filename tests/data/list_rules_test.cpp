@@ -237,7 +237,7 @@ TEST(ShippedLists, CommittedMissesAreTheGuessersAgainstTheDictionaries)
         const std::vector<std::string> dictionary
             = dictionaryWords(std::string(std::istreambuf_iterator<char>(in), {}));
 
-        const MissCounts played = missesAgainst(source.words(spelling), dictionary);
+        const MissCounts played = missesOf(source.words(spelling), Guesser(dictionary));
         const MissCounts& kept = committed.in(spelling);
         for (const auto& [word, misses] : played) {
             const auto found = kept.find(word);

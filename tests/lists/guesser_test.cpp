@@ -101,11 +101,8 @@ TEST(Guesser, TheLetterFrequencyPlayerGuessesInItsOrder)
     };
     for (const auto& [word, misses] : cases) {
         SCOPED_TRACE(word);
-        EXPECT_EQ(fixedOrderMisses(word), misses);
+        EXPECT_EQ(letterOrderMisses(word), misses);
     }
-    EXPECT_EQ(fixedOrderMisses("CAB", "CAB"), 0);
-    // A word with a letter the order lacks is never won.
-    EXPECT_EQ(fixedOrderMisses("CAB", "CA"), LosingMiss);
 }
 
 TEST(Levels, FamiliarityComesFirstAndTheGuesserSecond)
@@ -165,6 +162,6 @@ TEST(Levels, MissesAgainstADictionaryCountTheWordWhereItLacksIt)
     // The dictionary knows only BAT and HAT among three letters, so CAT and COW are each played
     // against the two and itself: CAT misses B before C, COW misses A, which leaves it alone.
     const std::vector<std::string> dictionary { "BAT", "HAT", "HORSE" };
-    EXPECT_EQ(missesAgainst(std::vector<std::string> { "CAT", "COW", "HAT" }, dictionary),
+    EXPECT_EQ(missesOf(std::vector<std::string> { "CAT", "COW", "HAT" }, Guesser(dictionary)),
         (MissCounts { { "CAT", 1 }, { "COW", 1 }, { "HAT", 1 } }));
 }
