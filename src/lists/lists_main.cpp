@@ -275,31 +275,67 @@ bool guess(const fs::path& dataDir, const fs::path& dictDir)
     return true;
 }
 
+int makeLists(char** operands)
+{
+    const std::optional<std::vector<Judged>> judged = judge(operands[0]);
+    return judged && writeLists(*judged, operands[1]) ? 0 : 1;
+}
+
+int printReport(char** operands)
+{
+    const std::optional<std::vector<Judged>> judged = judge(operands[0]);
+    if (judged)
+        report(*judged);
+    return judged ? 0 : 1;
+}
+
+int printSummary(char** operands)
+{
+    const std::optional<std::vector<Judged>> judged = judge(operands[0]);
+    if (judged)
+        summary(*judged);
+    return judged ? 0 : 1;
+}
+
+int writeMisses(char** operands) { return guess(operands[0], operands[1]) ? 0 : 1; }
+
+struct Command {
+    std::string_view name; // empty for the lists themselves
+    std::string_view operands;
+    int operandCount;
+    std::string_view help;
+    int (*run)(char** operands);
+};
+
+constexpr Command Commands[] {
+    { "", "DATADIR OUTDIR", 2, "write the plain lists of each spelling and level", makeLists },
+    { "--report", "DATADIR", 1, "print every word's misses, tag and level", printReport },
+    { "--summary", "DATADIR", 1, "print the levels by length and the players' wins", printSummary },
+    { "--guess", "DATADIR DICTDIR", 2, "write guesser_misses.list from the dictionaries",
+        writeMisses },
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::string usage
-        = "usage: wordrop-lists DATADIR OUTDIR | wordrop-lists --report DATADIR "
-          "| wordrop-lists --guess DATADIR DICTDIR\n";
-    const std::string first = argc > 1 ? argv[1] : "";
-    if (first == "--guess" && argc == 4)
-        return guess(argv[2], argv[3]) ? 0 : 1;
-    if (argc != 3 || first == "--guess") {
-        std::fputs(usage.c_str(), stderr);
-        return 2;
+    const std::string_view first = argc > 1 ? argv[1] : "";
+    for (const Command& command : Commands) {
+        const bool named = !command.name.empty() && command.name == first;
+        const int skipped = command.name.empty() ? 1 : 2;
+        if ((named || (command.name.empty() && !first.starts_with("--")))
+            && argc - skipped == command.operandCount)
+            return command.run(argv + skipped);
     }
-    const bool reporting = first == "--report";
-    const bool summing = first == "--summary";
-    const std::optional<std::vector<Judged>> judged
-        = judge(reporting || summing ? argv[2] : argv[1]);
-    if (!judged)
-        return 1;
-    if (reporting)
-        report(*judged);
-    if (summing)
-        summary(*judged);
-    if (reporting || summing)
-        return 0;
-    return writeLists(*judged, argv[2]) ? 0 : 1;
+    std::fputs("usage:\n", stderr);
+    for (const Command& command : Commands) {
+        std::string line = "  wordrop-lists ";
+        if (!command.name.empty())
+            line.append(command.name).append(" ");
+        line.append(command.operands);
+        line.resize(std::max<std::size_t>(line.size() + 2, 44), ' ');
+        line.append(command.help).append("\n");
+        std::fputs(line.c_str(), stderr);
+    }
+    return 2;
 }
