@@ -2,72 +2,123 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/guesser.h"
 
-#include <array>
-#include <bitset>
-#include <climits>
-#include <vector>
+#include <algorithm>
+#include <bit>
+#include <iterator>
 
 namespace {
 
-// The places of one letter in a word; a list word has at most nine letters.
-using Places = std::bitset<64>;
+// The places of a candidate fit in 16 bits.
+constexpr std::size_t MostLetters = 16;
 
-Places placesOf(std::string_view word, char letter)
+bool isLetters(std::string_view word)
 {
-    Places places;
-    for (std::size_t i = 0; i < word.size() && i < places.size(); ++i)
-        places[i] = word[i] == letter;
-    return places;
+    return word.size() <= MostLetters
+        && std::ranges::all_of(word, [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 } // namespace
 
-int guesserMisses(std::string_view word, std::span<const std::string> list)
+Guesser::Candidate Guesser::candidateOf(std::string_view word)
 {
-    std::vector<std::string_view> candidates;
-    bool listed = false;
-    for (const std::string& other : list) {
-        if (other.size() != word.size())
+    Candidate candidate {};
+    for (std::size_t i = 0; i < word.size() && i < MostLetters; ++i) {
+        if (word[i] < 'A' || word[i] > 'Z')
             continue;
-        candidates.emplace_back(other);
-        listed = listed || other == word;
+        const int letter = word[i] - 'A';
+        candidate.letters |= 1U << letter;
+        candidate.places[std::size_t(letter)] |= std::uint16_t(1U << i);
     }
-    // A word from outside the list is still a word that fits what the guesser sees.
-    if (!listed)
-        candidates.push_back(word);
+    return candidate;
+}
 
-    std::array<bool, UCHAR_MAX + 1> guessed {};
-    std::size_t hidden = word.size();
+void Guesser::countLetters(
+    const Candidate& candidate, std::uint32_t guessed, std::array<int, 26>& holders)
+{
+    for (std::uint32_t open = candidate.letters & ~guessed; open != 0; open &= open - 1)
+        ++holders[std::size_t(std::countr_zero(open))];
+}
+
+Guesser::Guesser(std::span<const std::string> vocabulary)
+{
+    for (const std::string& word : vocabulary) {
+        if (isLetters(word))
+            m_byLength[word.size()].words.push_back(word);
+    }
+    for (auto& [length, group] : m_byLength) {
+        std::ranges::sort(group.words);
+        group.words.erase(std::unique(group.words.begin(), group.words.end()), group.words.end());
+        group.candidates.reserve(group.words.size());
+        for (const std::string& word : group.words) {
+            group.candidates.push_back(candidateOf(word));
+            countLetters(group.candidates.back(), 0, group.holders);
+        }
+    }
+}
+
+int Guesser::misses(std::string_view word) const
+{
+    const Candidate played = candidateOf(word);
+    static const SameLength none;
+    const auto found = m_byLength.find(word.size());
+    const SameLength& group = found == m_byLength.end() ? none : found->second;
+    const bool listed = std::ranges::binary_search(group.words, word);
+
+    // The first guess counts the whole group, which its counts already know; the candidates
+    // are copied only once that guess has ruled most of them out.
+    std::array<int, 26> holders = group.holders;
+    if (!listed)
+        countLetters(played, 0, holders);
+    std::vector<Candidate> candidates;
+    std::uint32_t guessed = 0;
+    int hidden = 0;
+    for (const std::uint16_t places : played.places)
+        hidden += std::popcount(places);
     int misses = 0;
     while (hidden > 0 && misses < LosingMiss) {
-        std::array<int, UCHAR_MAX + 1> holders {};
-        for (std::string_view candidate : candidates) {
-            std::array<bool, UCHAR_MAX + 1> seen {};
-            for (const char c : candidate) {
-                const auto letter = static_cast<unsigned char>(c);
-                if (!guessed[letter] && !seen[letter]) {
-                    seen[letter] = true;
-                    ++holders[letter];
-                }
-            }
+        if (guessed != 0) {
+            holders = {};
+            for (const Candidate& candidate : candidates)
+                countLetters(candidate, guessed, holders);
         }
-        // Scanning upwards keeps the earlier letter on a tie. The word itself is always a
-        // candidate, so some letter not yet guessed is held by one.
-        std::size_t best = 0;
-        for (std::size_t letter = 1; letter < holders.size(); ++letter) {
-            if (holders[letter] > holders[best])
-                best = letter;
+        // The first greatest count keeps the earlier letter on a tie. The word itself is always
+        // a candidate, so some letter not yet guessed is held by one.
+        const int best = int(std::ranges::max_element(holders) - holders.begin());
+        const std::uint16_t revealed = played.places[best];
+        const auto fits
+            = [&](const Candidate& candidate) { return candidate.places[best] == revealed; };
+        if (guessed == 0) {
+            std::ranges::copy_if(group.candidates, std::back_inserter(candidates), fits);
+            if (!listed)
+                candidates.push_back(played);
+        } else {
+            std::erase_if(candidates, [&](const Candidate& candidate) { return !fits(candidate); });
         }
-        guessed[best] = true;
-        const char guess = static_cast<char>(best);
-
-        const Places revealed = placesOf(word, guess);
-        std::erase_if(candidates,
-            [&](std::string_view candidate) { return placesOf(candidate, guess) != revealed; });
-        if (revealed.none())
+        guessed |= 1U << best;
+        if (revealed == 0)
             ++misses;
         else
-            hidden -= revealed.count();
+            hidden -= std::popcount(revealed);
     }
     return misses;
+}
+
+int guesserMisses(std::string_view word, std::span<const std::string> vocabulary)
+{
+    return Guesser(vocabulary).misses(word);
+}
+
+int letterOrderMisses(std::string_view word)
+{
+    std::size_t hidden = word.size();
+    int misses = 0;
+    for (const char letter : LetterFrequencyOrder) {
+        if (hidden == 0 || misses == LosingMiss)
+            break;
+        const auto found = std::size_t(std::ranges::count(word, letter));
+        if (found == 0)
+            ++misses;
+        hidden -= found;
+    }
+    return hidden == 0 ? misses : LosingMiss;
 }

@@ -2,10 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/levels.h"
 
-#include "lists/guesser.h"
-
-#include <algorithm>
-
 std::string_view levelName(Level level)
 {
     switch (level) {
@@ -37,22 +33,43 @@ Level tierForMisses(int misses)
     return Level::Hard;
 }
 
-Level harder(Level a, Level b) { return std::max(a, b); }
+Level levelFor(Level familiarity, int misses)
+{
+    const bool wonWithinReach = misses <= MostMissesOfAnEasyWord;
+    switch (familiarity) {
+    case Level::Easy:
+        return wonWithinReach ? Level::Easy : Level::Medium;
+    case Level::Medium:
+        return wonWithinReach ? Level::Medium : Level::Hard;
+    case Level::Hard:
+        return Level::Hard;
+    }
+    return Level::Hard;
+}
 
 LevelSplit splitByLevel(
-    std::span<const std::string> list, const std::map<std::string, Level, std::less<>>& tags)
+    std::span<const std::string> list, const FamiliarityTags& tags, const MissCounts& misses)
 {
     LevelSplit split;
     for (const std::string& word : list) {
         const auto tag = tags.find(word);
-        if (tag == tags.end()) {
+        const auto count = misses.find(word);
+        if (tag == tags.end())
             split.untagged.push_back(word);
+        if (count == misses.end())
+            split.uncounted.push_back(word);
+        if (tag == tags.end() || count == misses.end())
             continue;
-        }
-        const int misses = guesserMisses(word, list);
-        const Level guessability = tierForMisses(misses);
-        split.words.push_back(
-            { word, misses, guessability, tag->second, harder(guessability, tag->second) });
+        split.words.push_back({ word, count->second, tierForMisses(count->second), tag->second,
+            levelFor(tag->second, count->second) });
     }
     return split;
+}
+
+MissCounts missesOf(std::span<const std::string> list, const Guesser& guesser)
+{
+    MissCounts misses;
+    for (const std::string& word : list)
+        misses.emplace(word, guesser.misses(word));
+    return misses;
 }

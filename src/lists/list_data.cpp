@@ -2,8 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/list_data.h"
 
+#include "lists/guesser.h"
+
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -174,7 +178,8 @@ Familiarity readFamiliarity(std::string_view text)
     Familiarity familiarity;
     std::optional<Level> section;
     forEachLine(text, [&](int line, std::string_view raw) {
-        const std::string_view content = trimmed(raw);
+        // A comment may stand beside the words of a line: the reason for their tag.
+        const std::string_view content = trimmed(raw.substr(0, raw.find('#')));
         if (content.front() == '[') {
             section = content.back() == ']' ? levelNamed(content.substr(1, content.size() - 2))
                                             : std::nullopt;
@@ -206,15 +211,14 @@ PairTable readPairTable(std::string_view text)
     PairTable table;
     forEachLine(text, [&](int line, std::string_view raw) {
         const std::vector<std::string_view> parts = fields(raw);
-        const std::optional<std::string> british
-            = parts.size() == 2 ? pairForm(parts[0]) : std::nullopt;
-        const std::optional<std::string> american
-            = parts.size() == 2 ? pairForm(parts[1]) : std::nullopt;
+        const bool formed = parts.size() == 2 || (parts.size() == 3 && parts[2] == "guard");
+        const std::optional<std::string> british = formed ? pairForm(parts[0]) : std::nullopt;
+        const std::optional<std::string> american = formed ? pairForm(parts[1]) : std::nullopt;
         if (!british || !american || (british->empty() && american->empty())) {
             table.problems.push_back(atLine(line,
                 quoted(trimmed(raw))
                     + " is not a British and an American form, split by blanks, with \"-\" for "
-                      "a word one of them lacks"));
+                      "a word one of them lacks, and \"guard\" after them or nothing"));
             return;
         }
         if (*british == *american) {
@@ -222,7 +226,7 @@ PairTable readPairTable(std::string_view text)
                 atLine(line, quoted(trimmed(raw)) + " gives the same form for both spellings"));
             return;
         }
-        table.pairs.push_back({ line, *british, *american });
+        table.pairs.push_back({ line, *british, *american, parts.size() == 3 });
     });
     return table;
 }
@@ -260,4 +264,100 @@ Allowlist readAllowlist(std::string_view text)
             allowlist.problems.push_back(atLine(line, quoted(word) + " is listed twice"));
     });
     return allowlist;
+}
+
+MissTable readMissTable(std::string_view text)
+{
+    MissTable table;
+    forEachLine(text, [&](int line, std::string_view raw) {
+        const std::vector<std::string_view> parts = fields(raw);
+        std::array<std::optional<int>, Spellings.size()> misses;
+        bool readable = parts.size() == 3 && isListWord(parts[0]);
+        for (std::size_t i = 1; readable && i < parts.size(); ++i) {
+            const Spelling spelling = i == 1 ? Spelling::British : Spelling::American;
+            if (parts[i] == "-")
+                continue;
+            int count = 0;
+            const auto [end, error]
+                = std::from_chars(parts[i].data(), parts[i].data() + parts[i].size(), count);
+            readable = error == std::errc() && end == parts[i].data() + parts[i].size()
+                && count >= 0 && count <= LosingMiss;
+            misses[static_cast<std::size_t>(spelling)] = count;
+        }
+        if (!readable || std::ranges::none_of(misses, [](auto m) { return m.has_value(); })) {
+            table.problems.push_back(atLine(line,
+                quoted(trimmed(raw))
+                    + " is not a word, then its misses in the British and in the American list "
+                      "(0 to "
+                    + std::to_string(LosingMiss) + ", \"-\" where that list lacks it)"));
+            return;
+        }
+        const std::string word(parts[0]);
+        if (const auto [at, added] = table.lines.emplace(word, line); !added) {
+            table.problems.push_back(atLine(
+                line, quoted(word) + " is already counted on line " + std::to_string(at->second)));
+            return;
+        }
+        for (const Spelling spelling : Spellings) {
+            if (const auto count = misses[static_cast<std::size_t>(spelling)])
+                table.counts[static_cast<std::size_t>(spelling)].emplace(word, *count);
+        }
+    });
+    return table;
+}
+
+std::string missTableText(const std::array<MissCounts, Spellings.size()>& counts)
+{
+    std::string text
+        = "# SPDX-FileCopyrightText: 2026 The Wordrop developers\n"
+          "# SPDX-License-Identifier: GPL-3.0-or-later\n"
+          "#\n"
+          "# The guesser's misses on every word: the word, then its misses in the British\n"
+          "# list and in the American, \"-\" where that list lacks the word, 10 for a game\n"
+          "# lost. Written by wordrop-lists --guess from words.list and the dictionaries\n"
+          "# (README.md here says how the guesser plays); write it again after changing\n"
+          "# words.list, and commit it. The data test plays every word again.\n";
+    constexpr Spelling columns[] { Spelling::British, Spelling::American };
+    std::map<std::string, std::array<std::string, std::size(columns)>, std::less<>> rows;
+    for (std::size_t column = 0; column < std::size(columns); ++column) {
+        for (const auto& [word, misses] : counts[static_cast<std::size_t>(columns[column])]) {
+            const auto [row, added] = rows.try_emplace(word);
+            if (added)
+                row->second.fill("-");
+            row->second[column] = std::to_string(misses);
+        }
+    }
+    for (const auto& [word, misses] : rows) {
+        std::string line = word;
+        line.resize(MaxLetters + 1, ' ');
+        line.append(misses[0]);
+        line.resize(MaxLetters + 4, ' ');
+        line.append(misses[1]).append("\n");
+        text.append(line);
+    }
+    return text;
+}
+
+std::string_view dictionaryFile(Spelling spelling)
+{
+    return spelling == Spelling::British ? "british-english-large" : "american-english-large";
+}
+
+std::vector<std::string> dictionaryWords(std::string_view text)
+{
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string_view entry = text.substr(at, end - at);
+        at = end + 1;
+        if (!entry.empty() && entry.back() == '\r')
+            entry.remove_suffix(1);
+        if (entry.empty()
+            || !std::ranges::all_of(entry, [](char c) { return c >= 'a' && c <= 'z'; }))
+            continue;
+        std::string& word = words.emplace_back(entry);
+        std::ranges::transform(word, word.begin(), [](char c) { return char(c - 'a' + 'A'); });
+    }
+    return words;
 }

@@ -5,6 +5,7 @@
 #include "lists/levels.h"
 #include "lists/spelling/spelling.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -46,7 +47,8 @@ struct WordSource {
 WordSource readWordSource(std::string_view text);
 
 // The familiarity tags: a section for each level, opened by a line "[easy]", "[medium]" or
-// "[hard]", under which words stand, one or more a line, split by blanks.
+// "[hard]", under which words stand, one or more a line, split by blanks. A '#' after the words
+// of a line starts a comment, which the reader skips: why a word carries its tag.
 struct Familiarity {
     std::map<std::string, Level, std::less<>> tags;
     std::map<std::string, int, std::less<>> lines; // where each word was tagged
@@ -55,11 +57,13 @@ struct Familiarity {
 Familiarity readFamiliarity(std::string_view text);
 
 // The table of words spelled or named two ways: a line holds the British form, blanks, then the
-// American form, "-" where one has none. Neither list may hold the other's form.
+// American form, "-" where one has none, and "guard" after them where no list holds either form
+// and the line only keeps a form out. Neither list may hold the other's form.
 struct SpellingPair {
     int line;
     std::string british;
     std::string american;
+    bool guard = false;
 };
 struct PairTable {
     std::vector<SpellingPair> pairs;
@@ -80,6 +84,33 @@ struct Allowlist {
     std::vector<std::string> problems;
 };
 Allowlist readAllowlist(std::string_view text);
+
+// The guesser's misses on every word of both spellings, computed against the dictionaries by
+// wordrop-lists --guess and kept as data, so that neither the build nor the levels depend on a
+// dictionary's version. A line holds a word, then its misses in the British and in the American
+// list, "-" where that list lacks the word.
+struct MissTable {
+    std::array<MissCounts, Spellings.size()> counts; // by spelling
+    std::map<std::string, int, std::less<>> lines; // where each word stands
+    std::vector<std::string> problems;
+
+    const MissCounts& in(Spelling spelling) const
+    {
+        return counts[static_cast<std::size_t>(spelling)];
+    }
+};
+MissTable readMissTable(std::string_view text);
+// The table's text as the tool writes it: a heading of comments, then one line a word, in
+// alphabetical order.
+std::string missTableText(const std::array<MissCounts, Spellings.size()>& counts);
+
+// The dictionary of a spelling, as Debian's wamerican-large and wbritish-large install it in
+// /usr/share/dict: "american-english-large" or "british-english-large".
+std::string_view dictionaryFile(Spelling spelling);
+// The words the guesser plays against: the dictionary's entries (one a line) made of lower-case
+// letters a to z only, upper-cased. Names, abbreviations, possessives and accented words are left
+// out.
+std::vector<std::string> dictionaryWords(std::string_view text);
 
 // One upper-case word of MinLetters to MaxLetters letters A to Z.
 bool isListWord(std::string_view text);

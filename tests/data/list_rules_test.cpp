@@ -3,7 +3,6 @@
 // The lists the build makes, held to what a list handed to a child must be: every word spelled
 // as its spelling's dictionary spells it, none of the words never to ship, one spelling in each
 // list, and each word in the one level it earns.
-#include "lists/guesser.h"
 #include "lists/levels.h"
 #include "lists/list_data.h"
 #include "lists/spelling/spelling.h"
@@ -178,6 +177,29 @@ TEST(ShippedLists, PairTableHoldsEveryWordTheSourceGivesInTwoForms)
     }
 }
 
+// A line no list holds a form of is kept only to keep a form out, and says so; a line marked so
+// whose word a list holds after all is a pair like any other.
+TEST(ShippedLists, PairTableMarksTheLinesNoListHoldsAsGuards)
+{
+    const PairTable table = readPairTable(fileText(DataDir + "/spelling_pairs.list"));
+    std::set<std::string, std::less<>> listed;
+    for (const Spelling spelling : Spellings) {
+        for (const std::string& word : plainList(listName("all", spelling)))
+            listed.insert(word);
+    }
+    for (const SpellingPair& pair : table.pairs) {
+        const bool held = listed.contains(pair.british) || listed.contains(pair.american);
+        const std::string forms = (pair.british.empty() ? "-" : pair.british) + " "
+            + (pair.american.empty() ? "-" : pair.american);
+        if (held && pair.guard)
+            ADD_FAILURE() << "spelling_pairs.list, line " << pair.line << ": " << forms
+                          << " is marked a guard, but a list holds it";
+        else if (!held && !pair.guard)
+            ADD_FAILURE() << "spelling_pairs.list, line " << pair.line << ": no list holds "
+                          << forms << "; mark it \"guard\" or remove it";
+    }
+}
+
 TEST(ShippedLists, EveryWordHasOneFamiliarityTag)
 {
     const Familiarity familiarity = readFamiliarity(fileText(DataDir + "/familiarity.list"));
@@ -198,13 +220,70 @@ TEST(ShippedLists, EveryWordHasOneFamiliarityTag)
     }
 }
 
-// The whole list of a spelling is the source's, and its three levels split it: each word in
-// the one level that is the harder of its guessability, computed against that whole list, and
-// its familiarity tag.
-TEST(ShippedLists, EachWordIsInTheHarderLevelOfItsTwoTiers)
+// The misses the build levels by are data, so that the levels never move with a dictionary's
+// version; here the guesser plays every word again against the installed dictionaries.
+TEST(ShippedLists, CommittedMissesAreTheGuessersAgainstTheDictionaries)
+{
+    const WordSource source = readWordSource(fileText(DataDir + "/words.list"));
+    const MissTable committed = readMissTable(fileText(DataDir + "/guesser_misses.list"));
+    expectNoProblems("guesser_misses.list", committed.problems);
+    for (const Spelling spelling : Spellings) {
+        const std::string tag(spellingTag(spelling));
+        const std::string path
+            = std::string(WORDROP_DICTIONARY_DIR) + "/" + std::string(dictionaryFile(spelling));
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in) << path << " is missing: scripts/setup.sh installs wamerican-large and "
+                        << "wbritish-large";
+        const std::vector<std::string> dictionary
+            = dictionaryWords(std::string(std::istreambuf_iterator<char>(in), {}));
+
+        const MissCounts played = missesOf(source.words(spelling), Guesser(dictionary));
+        const MissCounts& kept = committed.in(spelling);
+        for (const auto& [word, misses] : played) {
+            const auto found = kept.find(word);
+            if (found == kept.end())
+                ADD_FAILURE() << "guesser_misses.list: \"" << word << "\" (" << tag
+                              << ") has no count; played again, the guesser makes " << misses
+                              << " misses";
+            else if (found->second != misses)
+                ADD_FAILURE() << "guesser_misses.list, line " << committed.lines.at(word) << ": \""
+                              << word << "\" (" << tag << ") is counted " << found->second
+                              << " misses; played again, the guesser makes " << misses;
+        }
+        for (const auto& [word, misses] : kept) {
+            if (!played.contains(word))
+                ADD_FAILURE() << "guesser_misses.list, line " << committed.lines.at(word) << ": \""
+                              << word << "\" is counted for " << tag << ", whose list lacks it";
+        }
+    }
+}
+
+// A word spelled or named two ways is one word to a child, whichever list it stands in.
+TEST(ShippedLists, BothFormsOfAPairCarryOneTag)
 {
     const WordSource source = readWordSource(fileText(DataDir + "/words.list"));
     const Familiarity familiarity = readFamiliarity(fileText(DataDir + "/familiarity.list"));
+    for (const SourceEntry& entry : source.entries) {
+        if (entry.british.empty() || entry.american.empty() || entry.british == entry.american)
+            continue;
+        const auto british = familiarity.tags.find(entry.british);
+        const auto american = familiarity.tags.find(entry.american);
+        if (british == familiarity.tags.end() || american == familiarity.tags.end())
+            continue; // named by the test of the tags
+        if (british->second != american->second)
+            ADD_FAILURE() << "words.list, line " << entry.line << ": " << entry.british
+                          << " is tagged " << levelName(british->second) << " and "
+                          << entry.american << " " << levelName(american->second);
+    }
+}
+
+// The whole list of a spelling is the source's, and its three levels split it: each word in
+// the one level its familiarity tag and the guesser's misses on it give.
+TEST(ShippedLists, EachWordIsInTheLevelOfItsTagAndMisses)
+{
+    const WordSource source = readWordSource(fileText(DataDir + "/words.list"));
+    const Familiarity familiarity = readFamiliarity(fileText(DataDir + "/familiarity.list"));
+    const MissTable committed = readMissTable(fileText(DataDir + "/guesser_misses.list"));
     for (const Spelling spelling : Spellings) {
         SCOPED_TRACE(std::string(spellingTag(spelling)));
         const std::vector<std::string> all = plainList(listName("all", spelling));
@@ -221,18 +300,18 @@ TEST(ShippedLists, EachWordIsInTheHarderLevelOfItsTwoTiers)
         }
         for (const std::string& word : all) {
             const auto tag = familiarity.tags.find(word);
-            if (tag == familiarity.tags.end())
-                continue; // named by the test of the tags
-            const int misses = guesserMisses(word, all);
-            const Level level = harder(tierForMisses(misses), tag->second);
+            const auto misses = committed.in(spelling).find(word);
+            if (tag == familiarity.tags.end() || misses == committed.in(spelling).end())
+                continue; // named by the tests of the tags and of the counts
+            const Level level = levelFor(tag->second, misses->second);
             const std::string expected = listName(levelName(level), spelling);
             const auto found = levelOf.find(word);
             if (found == levelOf.end())
                 ADD_FAILURE() << "\"" << word << "\" is in no level; it belongs in " << expected;
             else if (found->second != expected)
                 ADD_FAILURE() << found->second << ": \"" << word << "\" belongs in " << expected
-                              << " (" << misses << " misses, tagged " << levelName(tag->second)
-                              << ")";
+                              << " (" << misses->second << " misses, tagged "
+                              << levelName(tag->second) << ")";
         }
         for (const auto& [word, name] : levelOf) {
             if (std::ranges::find(all, word) == all.end())

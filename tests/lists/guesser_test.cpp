@@ -45,6 +45,10 @@ TEST(Guesser, PlaysByItsRule)
         // and their Q is never guessed.
         { "a revealed letter stands nowhere else", "ABCD", { "ABCD", "AQQA", "AQRA", "AQSA" }, 0 },
         { "a word the list lacks is still played", "CAT", { "DOG", "COW" }, 0 },
+        // Counted three times, HAT's H would come before C and miss.
+        { "a word listed twice counts once", "CAT", { "CAT", "HAT", "HAT", "HAT" }, 0 },
+        // Counted, the two H?T would bring H before C.
+        { "a word of other characters is no candidate", "CAT", { "CAT", "HAT", "H1T", "h-t" }, 0 },
         // Every single letter is its own candidate: A, B, C, D miss, then E.
         { "the misses are counted up to the win", "E", singleLetters(), 4 },
         { "the tenth miss loses", "Z", singleLetters(), LosingMiss },
@@ -73,31 +77,91 @@ TEST(Levels, GuessabilityTiersSplitAtFourAndSevenMisses)
     }
 }
 
-TEST(Levels, AWordTakesTheHarderOfItsTwoTiers)
+// One guesser plays many words; each game starts again from the whole vocabulary.
+TEST(Guesser, PlaysEachWordAsIfAlone)
 {
-    // CAT and DOG are guessed with at most one miss; Z (among the single letters) is lost.
-    const std::vector<std::string> list { "CAT", "DOG", "BAT", "Z" };
-    const std::vector<std::string> letters = singleLetters();
-    const std::map<std::string, Level, std::less<>> tags {
-        { "CAT", Level::Easy },
-        { "DOG", Level::Hard },
-        { "Z", Level::Easy },
-    };
-    std::vector<std::string> withLetters = list;
-    withLetters.insert(withLetters.end(), letters.begin(), letters.end() - 1);
+    const std::vector<std::string> vocabulary { "BAT", "CAT", "HAT", "MAT", "DOG", "HORSE", "CAT" };
+    const Guesser guesser(vocabulary);
+    for (const std::string word : { "MAT", "CAT", "DOG", "HORSE", "MAT", "COW", "ZEBRA" }) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(guesser.misses(word), guesserMisses(word, vocabulary));
+    }
+    EXPECT_EQ(guesser.misses("MAT"), 3);
+}
 
-    const LevelSplit split = splitByLevel(withLetters, tags);
+TEST(Guesser, TheLetterFrequencyPlayerGuessesInItsOrder)
+{
+    const std::pair<std::string, int> cases[] {
+        { "TEA", 0 }, // E, T, A
+        { "OAT", 1 }, // E misses
+        { "SHE", 5 }, // T, A, O, I, N miss before S and H
+        // E T A O I N S H R D misses ten times before L.
+        { "LUCK", LosingMiss },
+        { "", 0 },
+    };
+    for (const auto& [word, misses] : cases) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(letterOrderMisses(word), misses);
+    }
+}
+
+TEST(Levels, FamiliarityComesFirstAndTheGuesserSecond)
+{
+    struct Case {
+        Level tag;
+        int misses;
+        Level level;
+    };
+    const Case cases[] = {
+        { Level::Easy, 0, Level::Easy },
+        { Level::Easy, MostMissesOfAnEasyWord, Level::Easy },
+        { Level::Easy, MostMissesOfAnEasyWord + 1, Level::Medium },
+        { Level::Easy, LosingMiss, Level::Medium },
+        { Level::Medium, 0, Level::Medium },
+        { Level::Medium, MostMissesOfAnEasyWord, Level::Medium },
+        { Level::Medium, MostMissesOfAnEasyWord + 1, Level::Hard },
+        { Level::Medium, LosingMiss, Level::Hard },
+        { Level::Hard, 0, Level::Hard },
+        { Level::Hard, LosingMiss, Level::Hard },
+    };
+    EXPECT_EQ(MostMissesOfAnEasyWord, 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(levelName(c.tag)) + ", " + std::to_string(c.misses) + " misses");
+        EXPECT_EQ(levelFor(c.tag, c.misses), c.level);
+    }
+}
+
+TEST(Levels, SplitJudgesEachWordByItsTagAndMissesAndNamesTheRest)
+{
+    const std::vector<std::string> list { "CAT", "DOG", "BAT", "EMU", "OWL" };
+    const FamiliarityTags tags {
+        { "CAT", Level::Easy },
+        { "DOG", Level::Medium },
+        { "EMU", Level::Hard },
+        { "OWL", Level::Easy },
+    };
+    const MissCounts misses { { "CAT", 8 }, { "DOG", LosingMiss }, { "BAT", 1 }, { "EMU", 0 } };
+
+    const LevelSplit split = splitByLevel(list, tags, misses);
     ASSERT_EQ(split.words.size(), 3U);
     EXPECT_EQ(split.words[0].word, "CAT");
-    EXPECT_EQ(split.words[0].level, Level::Easy);
+    EXPECT_EQ(split.words[0].misses, 8);
+    EXPECT_EQ(split.words[0].guessability, Level::Hard);
+    EXPECT_EQ(split.words[0].familiarity, Level::Easy);
+    EXPECT_EQ(split.words[0].level, Level::Medium);
     EXPECT_EQ(split.words[1].word, "DOG");
-    EXPECT_EQ(split.words[1].guessability, Level::Easy);
     EXPECT_EQ(split.words[1].level, Level::Hard);
-    EXPECT_EQ(split.words[2].word, "Z");
-    EXPECT_EQ(split.words[2].misses, LosingMiss);
-    EXPECT_EQ(split.words[2].familiarity, Level::Easy);
+    EXPECT_EQ(split.words[2].word, "EMU");
     EXPECT_EQ(split.words[2].level, Level::Hard);
-    // BAT and the letters but Z have no tag: they are named, not judged.
-    EXPECT_EQ(split.untagged.front(), "BAT");
-    EXPECT_EQ(split.untagged.size(), 1U + letters.size() - 1);
+    EXPECT_EQ(split.untagged, std::vector<std::string> { "BAT" });
+    EXPECT_EQ(split.uncounted, std::vector<std::string> { "OWL" });
+}
+
+TEST(Levels, MissesAgainstADictionaryCountTheWordWhereItLacksIt)
+{
+    // The dictionary knows only BAT and HAT among three letters, so CAT and COW are each played
+    // against the two and itself: CAT misses B before C, COW misses A, which leaves it alone.
+    const std::vector<std::string> dictionary { "BAT", "HAT", "HORSE" };
+    EXPECT_EQ(missesOf(std::vector<std::string> { "CAT", "COW", "HAT" }, Guesser(dictionary)),
+        (MissCounts { { "CAT", 1 }, { "COW", 1 }, { "HAT", 1 } }));
 }

@@ -37,7 +37,7 @@ TEST(Familiarity, ReadsATagForEachWordOfEachSection)
                                              "CAT DOG\n"
                                              "  SPOON\n"
                                              "[hard]\n"
-                                             "ARTICHOKE\n");
+                                             "ARTICHOKE   # seldom met # and seldom said\n");
     EXPECT_EQ(read.problems, Problems {});
     EXPECT_EQ(read.tags,
         (std::map<std::string, Level, std::less<>> { { "CAT", Level::Easy }, { "DOG", Level::Easy },
@@ -46,9 +46,13 @@ TEST(Familiarity, ReadsATagForEachWordOfEachSection)
 
 TEST(PairTable, ReadsBothFormsOfEachLine)
 {
-    const PairTable read = readPairTable("# pairs\nGREY   GRAY\nFORTNIGHT -\n- CROSSWALK\n");
+    const PairTable read
+        = readPairTable("# pairs\nGREY   GRAY\nFORTNIGHT -\n- CROSSWALK\nCOLOUR COLOR guard\n");
     EXPECT_EQ(read.problems, Problems {});
-    ASSERT_EQ(read.pairs.size(), 3U);
+    ASSERT_EQ(read.pairs.size(), 4U);
+    EXPECT_FALSE(read.pairs[0].guard);
+    EXPECT_TRUE(read.pairs[3].guard);
+    EXPECT_EQ(read.pairs[3].american, "COLOR");
     EXPECT_EQ(read.pairs[0].british, "GREY");
     EXPECT_EQ(read.pairs[0].american, "GRAY");
     EXPECT_EQ(read.pairs[1].american, "");
@@ -75,10 +79,11 @@ TEST(ListData, NamesTheLineOfEveryFault)
             { "line 2: \"Cat\" is not one word of 3 to 9 upper-case letters A to Z" } },
         { "a pair of three forms", readPairTable("GREY GRAY GRAYE\n").problems,
             { "line 1: \"GREY GRAY GRAYE\" is not a British and an American form, split by "
-              "blanks, with \"-\" for a word one of them lacks" } },
+              "blanks, with \"-\" for a word one of them lacks, and \"guard\" after them or "
+              "nothing" } },
         { "a pair of no form", readPairTable("- -\n").problems,
             { "line 1: \"- -\" is not a British and an American form, split by blanks, with "
-              "\"-\" for a word one of them lacks" } },
+              "\"-\" for a word one of them lacks, and \"guard\" after them or nothing" } },
         { "a pair of one form twice", readPairTable("GREY GREY\n").problems,
             { "line 1: \"GREY GREY\" gives the same form for both spellings" } },
         { "a word never to ship listed twice", readWordSet("PANSY\nKNOB PANSY\n").problems,
@@ -87,6 +92,17 @@ TEST(ListData, NamesTheLineOfEveryFault)
             { "line 1: \"CAFE\" is given no reason" } },
         { "an allowed word listed twice", readAllowlist("CAFE accented\nCAFE again\n").problems,
             { "line 2: \"CAFE\" is listed twice" } },
+        { "a miss count of one spelling only", readMissTable("CAT 1\n").problems,
+            { "line 1: \"CAT 1\" is not a word, then its misses in the British and in the "
+              "American list (0 to 10, \"-\" where that list lacks it)" } },
+        { "a miss count past a lost game", readMissTable("CAT 11 1\n").problems,
+            { "line 1: \"CAT 11 1\" is not a word, then its misses in the British and in the "
+              "American list (0 to 10, \"-\" where that list lacks it)" } },
+        { "a miss count of no list", readMissTable("CAT - -\n").problems,
+            { "line 1: \"CAT - -\" is not a word, then its misses in the British and in the "
+              "American list (0 to 10, \"-\" where that list lacks it)" } },
+        { "a word counted twice", readMissTable("CAT 1 1\nDOG 2 2\nCAT 1 1\n").problems,
+            { "line 3: \"CAT\" is already counted on line 1" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,4 +115,25 @@ TEST(Allowlist, KeepsTheReasonOfEachWord)
     const Allowlist read = readAllowlist("# why\nCAFE     written \"café\" there\n");
     EXPECT_EQ(read.problems, Problems {});
     EXPECT_EQ(read.reasons.at("CAFE"), "written \"café\" there");
+}
+
+TEST(MissTable, ReadsWhatItsWriterWrites)
+{
+    std::array<MissCounts, Spellings.size()> counts;
+    counts[static_cast<std::size_t>(Spelling::British)] = { { "CAT", 1 }, { "LORRY", 10 } };
+    counts[static_cast<std::size_t>(Spelling::American)] = { { "CAT", 2 }, { "TRUCK", 0 } };
+    const std::string text = missTableText(counts);
+    EXPECT_NE(text.find("\nCAT       1  2\nLORRY     10 -\nTRUCK     -  0\n"), std::string::npos)
+        << text;
+
+    const MissTable read = readMissTable(text);
+    EXPECT_EQ(read.problems, Problems {});
+    EXPECT_EQ(read.in(Spelling::British), counts[static_cast<std::size_t>(Spelling::British)]);
+    EXPECT_EQ(read.in(Spelling::American), counts[static_cast<std::size_t>(Spelling::American)]);
+}
+
+TEST(Dictionary, GivesTheLowerCaseEntriesOfLettersOnlyInUpperCase)
+{
+    EXPECT_EQ(dictionaryWords("cat\nCat\nBoston\ncat's\ncaf\xc3\xa9\nx-ray\ndog\r\n\nzebra"),
+        (std::vector<std::string> { "CAT", "DOG", "ZEBRA" }));
 }
