@@ -216,12 +216,12 @@ private:
         if (m_firstLink.isEmpty())
             m_firstLink = m_lastLink;
         if (info.st_uid != 0 && info.st_uid != m_self) {
-            const QString whose = m_self == 0
-                ? QStringLiteral("only root's own links are followed")
-                : QStringLiteral("only links of root's and of %1's own are followed")
+            const QString followed = m_self == 0
+                ? QStringLiteral("only links made by root are followed")
+                : QStringLiteral("only links made by root or by %1 are followed")
                       .arg(shownUser(m_self));
-            return QStringLiteral("%1 is a link that %2 made, and %3")
-                       .arg(quoted(m_lastLink), shownUser(info.st_uid), whose)
+            return QStringLiteral("%1 is a link made by %2, and %3")
+                       .arg(quoted(m_lastLink), shownUser(info.st_uid), followed)
                 + NothingChanged;
         }
         if (++m_links > MostLinks)
@@ -283,8 +283,8 @@ QString shownUser(uid_t user)
     passwd* found = nullptr;
     char buffer[4096];
     if (::getpwuid_r(user, &entry, buffer, sizeof buffer, &found) == 0 && found)
-        return QFile::decodeName(found->pw_name);
-    return QStringLiteral("user %1").arg(user);
+        return QStringLiteral("%1 (uid %2)").arg(QFile::decodeName(found->pw_name)).arg(user);
+    return QStringLiteral("uid %1").arg(user);
 }
 
 std::variant<SettingsPlace, QString> openSettingsPlace(

@@ -32,5 +32,6 @@ struct SettingsPlace {
 std::variant<SettingsPlace, QString> openSettingsPlace(
     const QString& file, const QString& ownersFolder);
 
-// A user by name where the system knows one ("nobody"), else by number ("user 1001").
+// A user by name and number where the system knows the name ("nobody (uid 65534)"), else by
+// number ("uid 1001").
 QString shownUser(uid_t user);

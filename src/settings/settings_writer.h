@@ -16,8 +16,9 @@
 //
 // The settings are those of whoever owns ownersFolder, a folder on the file's way (for a user,
 // the folder SettingsFiles::userFolder names), or of the process's own user where it is empty.
-// Run by root for a user, it writes as that user could: a link is followed only where root or
-// the process's own user made it, nothing is written into a folder or over a file of anyone
-// else's, and what is made is the owner's. Returns why it could not, or nothing on success.
+// It writes as that owner could: a link is followed only where root or the process's own user
+// made it (so root, setting a user's password, follows none of the user's), nothing is written
+// into a folder or over a file of anyone but the owner, and what is made is the owner's.
+// Returns why it could not, or nothing on success.
 std::optional<QString> writeSetting(const QString& file, const SettingKey& key,
     const QByteArray& value, const QString& ownersFolder = {});

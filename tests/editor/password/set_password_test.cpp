@@ -394,23 +394,23 @@ TEST_F(SetPasswordTest, RunByRootForAUserItWritesOnlyWhatIsTheUsers)
                 usersFolder(QStringLiteral("/.config/wordrop"));
                 usersLink(QStringLiteral("/.config/wordrop/wordrop.conf"), rootFile);
             },
-            "is a link that nobody made, and only root's own links are followed" },
+            "is a link made by nobody (uid 65534), and only links made by root are followed" },
         { "a link of the user's as the wordrop folder, to root's folder",
             [&] {
                 usersFolder(QStringLiteral("/.config"));
                 usersLink(
                     QStringLiteral("/.config/wordrop"), rootFolder + QStringLiteral("/wordrop"));
             },
-            "is a link that nobody made" },
+            "is a link made by nobody (uid 65534)" },
         { "XDG_CONFIG_HOME a link of the user's to root's folder",
-            [&] { usersLink(QStringLiteral("/cfg"), rootFolder); }, "is a link that nobody made",
-            "home/cfg" },
+            [&] { usersLink(QStringLiteral("/cfg"), rootFolder); },
+            "is a link made by nobody (uid 65534)", "home/cfg" },
         { "a folder of root's as the wordrop folder",
             [&] {
                 usersFolder(QStringLiteral("/.config"));
                 ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/.config/wordrop")));
             },
-            "belongs to root, not to nobody" },
+            "belongs to root (uid 0), not to nobody (uid 65534), whose settings these are" },
         { "a hard link to root's file as the file",
             [&] {
                 usersFolder(QStringLiteral("/.config/wordrop"));
@@ -419,7 +419,7 @@ TEST_F(SetPasswordTest, RunByRootForAUserItWritesOnlyWhatIsTheUsers)
                         QFile::encodeName(home + "/.config/wordrop/wordrop.conf").constData()),
                     0);
             },
-            "belongs to root, not to nobody" },
+            "belongs to root (uid 0), not to nobody (uid 65534), whose settings these are" },
         { "the user's own file",
             [&] {
                 usersFolder(QStringLiteral("/.config/wordrop"));
