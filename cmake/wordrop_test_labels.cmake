@@ -28,6 +28,7 @@ set(WORDROP_PACKAGE_TESTS
     packaging.deb_starts
     packaging.deb_autopkgtest
     packaging.version_history
+    packaging.debian_changelog
     packaging.build_hardening
     packaging.reuse_lint
     packaging.copyright
