@@ -82,8 +82,9 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/wordrop-package.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 tree=$scratch/wordrop-$version
 git -C "$root" archive --prefix="wordrop-$version/" HEAD | tar -x -C "$scratch"
-[ -f "$tree/debian/changelog" ] && [ -f "$tree/debian/control" ] ||
+if [ ! -f "$tree/debian/changelog" ] || [ ! -f "$tree/debian/control" ]; then
     die "the commit has no debian/changelog and debian/control"
+fi
 # One thread, so that xz writes the same bytes for the same tree every time.
 git -C "$root" archive --format=tar --prefix="wordrop-$version/" HEAD -- . ':(exclude)debian' |
     xz -6 -T1 >"$scratch/wordrop_$version.orig.tar.xz"

@@ -6,13 +6,13 @@
 # quick.
 #
 #   scripts/setup.sh [PRESET [PACKAGE...]]
-#   scripts/setup.sh --install-only package
+#   scripts/setup.sh --install-only package|none [PACKAGE...]
 #
 # PRESET is default (build/, with the tests) unless named; play (build-play/) needs only the
 # packages that build and run the game. Any PACKAGE named is installed as well, for the script
 # that calls this one. --install-only installs and builds nothing: `package` is what
 # scripts/package.sh needs, the Debian package's Build-Depends and the tools that make and
-# check it.
+# check it; `none` is only the packages named.
 #
 # WORDROP_WARNINGS_AS_ERRORS=ON makes every compiler warning an error (CI sets it); without it
 # a warning is only printed, so a newer compiler never stops a build on a user's machine.
@@ -59,6 +59,7 @@ package_packages=(
 wanted=("${play_packages[@]}")
 case $preset in
 play) ;;
+none) wanted=() ;;
 package) wanted+=("${package_packages[@]}") ;;
 *) wanted+=("${packages[@]}") ;;
 esac
@@ -86,7 +87,11 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 [ -z "$install_only" ] || exit 0
-[ "$preset" != package ] || { echo "setup.sh: package is for --install-only" >&2; exit 2; }
+case $preset in package | none)
+    echo "setup.sh: $preset is for --install-only" >&2
+    exit 2
+    ;;
+esac
 
 cd "$root"
 # Configured every time, so that a folder made by hand or by an older checkout is brought to the

@@ -140,11 +140,10 @@ done
 echo "reproducible: the .dsc and both tarballs byte-identical under umask 022 and 077"
 
 # The first build ran the unit tests, and only those; the second, with nocheck, built none.
-summary=$(sed -n '/^Label Time Summary:/,/^$/p' "$packages/build.log")
 grep -qE '^[0-9]+% tests passed, 0 tests failed out of [1-9]' "$packages/build.log" ||
     fail "the package's build log shows no run of the tests"
-[[ $summary =~ ^Label\ Time\ Summary:$'\n'unit\ +=.*\([0-9]+\ tests\)$'\n'?$ ]] ||
-    fail "the package's build ran tests of other labels than unit: $summary"
+labels=$(sed -n '/^Label Time Summary:/,/^$/p' "$packages/build.log" | sed '1d;/^$/d' | awk '{ print $1 }')
+[ "$labels" = unit ] || fail "the package's build ran the tests labelled $(echo $labels), not unit alone"
 grep -q 'the tests are neither built nor run (nocheck)' "$out_dir/package-two.log" "$out_dir/two/packages/build.log" ||
     fail "the nocheck build does not say it skipped the tests"
 ! grep -q 'Label Time Summary\|tests passed' "$out_dir/two/packages/build.log" ||

@@ -37,7 +37,7 @@ if [ -e "$source_dir/.git" ] && command -v git >/dev/null; then
     names=$(git -C "$source_dir" log --format='%an <%ae>' | sort -u)
     grep -qxF "$signer" <<<"$names" || fail "$signer is no name a commit carries: $names"
 
-    case_name=date
+    case_name="date"
     if git -C "$source_dir" diff --quiet HEAD -- debian/changelog; then
         written=$(git -C "$source_dir" log -1 --format=%at -- debian/changelog)
         [ "$(field Timestamp)" = "$written" ] ||
