@@ -144,8 +144,9 @@ grep -qE '^[0-9]+% tests passed, 0 tests failed out of [1-9]' "$packages/build.l
     fail "the package's build log shows no run of the tests"
 labels=$(sed -n '/^Label Time Summary:/,/^$/p' "$packages/build.log" | sed '1d;/^$/d' | awk '{ print $1 }')
 [ "$labels" = unit ] || fail "the package's build ran the tests labelled $(echo $labels), not unit alone"
-grep -q 'the tests are neither built nor run (nocheck)' "$out_dir/package-two.log" "$out_dir/two/packages/build.log" ||
-    fail "the nocheck build does not say it skipped the tests"
+# debhelper itself leaves the test step out under DEB_BUILD_OPTIONS=nocheck, and says so.
+grep -q 'override_dh_auto_test" was omitted due to "DEB_BUILD_OPTIONS=nocheck"' "$out_dir/two/packages/build.log" ||
+    fail "the nocheck build does not say it left the tests out"
 ! grep -q 'Label Time Summary\|tests passed' "$out_dir/two/packages/build.log" ||
     fail "the nocheck build ran tests"
 grep -q -- '-DWORDROP_BUILD_TESTS=OFF' "$out_dir/two/packages/build.log" ||
