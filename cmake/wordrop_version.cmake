@@ -7,7 +7,8 @@
 #
 #   WORDROP_VERSION           the project's version, 2.0.0
 #   WORDROP_PACKAGE_VERSION   2.0.0+git<commit time>.<short hash>; 2.0.0~unknown when the
-#                             commit cannot be known, which sorts below every such build
+#                             commit cannot be known, which sorts below every such build; or
+#                             WORDROP_GIVEN_VERSION, where the package build names it
 #   WORDROP_RELEASE_EPOCH     the time of that commit in seconds, empty when unknown
 #   WORDROP_COMMIT            the commit's full hash, empty when unknown
 #
@@ -82,7 +83,26 @@ if(wordrop_commit_line MATCHES "^([0-9]+) ([0-9a-f]+)$")
     set(WORDROP_COMMIT ${CMAKE_MATCH_2})
     string(SUBSTRING ${WORDROP_COMMIT} 0 7 wordrop_short_hash)
     set(WORDROP_PACKAGE_VERSION ${WORDROP_VERSION}+git${WORDROP_RELEASE_EPOCH}.${wordrop_short_hash})
-elseif(NOT wordrop_version_source STREQUAL "")
+endif()
+
+# The Debian package's build names the version itself, the upstream part of its changelog's
+# (debian/rules), so that the package, the programs and the metadata say one version whether it
+# is built from a clone (the release, 2.0.0) or by scripts/package.sh (a snapshot entry,
+# 2.0.0+git...). It is this project's version or a later build of it, nothing else.
+set(WORDROP_GIVEN_VERSION "" CACHE STRING
+    "The version to build, as the package's changelog names it (empty: made from the history)")
+if(NOT WORDROP_GIVEN_VERSION STREQUAL "")
+    string(LENGTH "${WORDROP_VERSION}" wordrop_length)
+    string(SUBSTRING "${WORDROP_GIVEN_VERSION}" 0 ${wordrop_length} wordrop_given_base)
+    string(SUBSTRING "${WORDROP_GIVEN_VERSION}" ${wordrop_length} -1 wordrop_given_rest)
+    if(NOT wordrop_given_base STREQUAL WORDROP_VERSION
+       OR NOT wordrop_given_rest MATCHES "^([+~][0-9A-Za-z.+~]+)?$")
+        message(FATAL_ERROR "WORDROP_GIVEN_VERSION is ${WORDROP_GIVEN_VERSION}, which is not "
+            "Wordrop ${WORDROP_VERSION} nor a build of it: debian/changelog and the project's "
+            "version in CMakeLists.txt must agree")
+    endif()
+    set(WORDROP_PACKAGE_VERSION ${WORDROP_GIVEN_VERSION})
+elseif(WORDROP_COMMIT STREQUAL "" AND NOT wordrop_version_source STREQUAL "")
     string(CONCAT wordrop_version_message ${wordrop_version_source})
     message(WARNING "${wordrop_version_message}: the version is ${WORDROP_PACKAGE_VERSION}, "
                     "which every build from a known commit upgrades")

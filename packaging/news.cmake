@@ -1,10 +1,10 @@
 # SPDX-FileCopyrightText: 2026 The Wordrop developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Reads NEWS.md, the one record of the releases, for the AppStream metadata and the Debian
-# changelog. Each "## VERSION (YYYY-MM-DD)" section is one release and each "- " item one change
-# (an item goes on over the indented lines below it). Both readers need times that strictly
-# fall from the newest entry down, since dpkg and the AppStream tools order releases by them: a
+# Reads NEWS.md, the one record of the releases, for the AppStream metadata. Each
+# "## VERSION (YYYY-MM-DD)" section is one release and each "- " item one change (an item goes
+# on over the indented lines below it). The metadata needs times that strictly fall from the
+# newest entry down, since the AppStream tools order releases by them: a
 # release is taken to be at noon (UTC) of its day, and one dated the same day as the one above
 # it a second before that one.
 #

@@ -9,12 +9,17 @@
 #
 # The commit is exported with `git archive` into a scratch folder, so no build tree, no change
 # left uncommitted and nothing else of the checkout's goes into the packages, and nothing is
-# written beside the checkout. The upstream tarball is the same export without debian/. The
-# person making the package is its maintainer and signs its changelog: DEBFULLNAME and DEBEMAIL
-# name them, as for Debian's own tools. dpkg-buildpackage builds the packages unsigned, and
-# lintian checks them all through the .changes (unless --no-lintian), failing on any warning
-# or error. The packages, the .changes, the build log and lintian's report go to OUT_DIR
-# (build-package/ in the checkout unless named).
+# written beside the checkout; the files of the export get their modes from git, not from the
+# umask, so the source package is the same for everyone. The upstream tarball is the same
+# export without debian/ (debian/README.source). The package is a snapshot of the commit: an
+# entry of its own goes on top of the committed debian/changelog, in the export only, versioned
+# 2.0.0+git<commit time>.<hash>-1, dated by the commit and signed by the person making the
+# package (DEBFULLNAME and DEBEMAIL name them, as for Debian's own tools); it says it is a local
+# package, no upload of the maintainers'. dpkg-buildpackage builds the packages unsigned (running the unit
+# tests, unless DEB_BUILD_OPTIONS has nocheck), and lintian checks them all through the
+# .changes (unless --no-lintian), failing on any warning or error. The packages, the .changes,
+# the build log and lintian's report go to OUT_DIR (build-package/ in the checkout unless
+# named). What the build needs is installed first, as scripts/setup.sh installs it.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -37,13 +42,7 @@ die() {
     exit 1
 }
 
-for tool in git dpkg-buildpackage dh cmake xz; do
-    command -v "$tool" >/dev/null ||
-        die "$tool is not installed; scripts/setup.sh installs what the package needs"
-done
-[ -z "$lintian" ] || command -v lintian >/dev/null || die "lintian is not installed"
-
-# The maintainer: DEBEMAIL may carry the name too, as "Name <address>".
+# The person making the snapshot: DEBEMAIL may carry the name too, as "Name <address>".
 name=${DEBFULLNAME:-}
 email=${DEBEMAIL:-}
 if [[ $email =~ ^(.*[^\ ])\ *\<([^\<\>]+)\>$ ]]; then
@@ -51,15 +50,22 @@ if [[ $email =~ ^(.*[^\ ])\ *\<([^\<\>]+)\>$ ]]; then
     email=${BASH_REMATCH[2]}
 fi
 if [ -z "$name" ] || [ -z "$email" ]; then
-    die "the package needs its maintainer: set DEBFULLNAME to your name and DEBEMAIL to your" \
-        "e-mail address, then make it again."
+    die "the snapshot's changelog entry is signed by whoever makes it: set DEBFULLNAME to your" \
+        "name and DEBEMAIL to your e-mail address, then make it again."
 fi
 if ! [[ $email =~ ^[^@\ \<\>]+@[^@\ \<\>.]+(\.[^@\ \<\>.]+)+$ ]] || [[ $email == *@localhost* ]]; then
     die "DEBEMAIL is \"$email\", which is no address mail can reach; set it to your own e-mail" \
         "address."
 fi
 [[ $name != *[\<\>]* && $name != *$'\n'* ]] || die "DEBFULLNAME must not hold <, > or a line break."
-maintainer="$name <$email>"
+builder="$name <$email>"
+
+# The package's Build-Depends and the tools that make it, where any is missing.
+"$root/scripts/setup.sh" --install-only package
+for tool in git dpkg-buildpackage dh cmake xz; do
+    command -v "$tool" >/dev/null || die "$tool is not installed, and scripts/setup.sh did not install it"
+done
+[ -z "$lintian" ] || command -v lintian >/dev/null || die "lintian is not installed"
 
 git -C "$root" rev-parse -q --verify HEAD >/dev/null || die "$root is not a git checkout with a commit"
 [ -z "$(git -C "$root" status --porcelain --untracked-files=no)" ] ||
@@ -76,20 +82,38 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/wordrop-package.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 tree=$scratch/wordrop-$version
 git -C "$root" archive --prefix="wordrop-$version/" HEAD | tar -x -C "$scratch"
-[ -d "$tree/debian" ] || die "the commit has no debian/ folder"
+if [ ! -f "$tree/debian/changelog" ] || [ ! -f "$tree/debian/control" ]; then
+    die "the commit has no debian/changelog and debian/control"
+fi
 # One thread, so that xz writes the same bytes for the same tree every time.
 git -C "$root" archive --format=tar --prefix="wordrop-$version/" HEAD -- . ':(exclude)debian' |
     xz -6 -T1 >"$scratch/wordrop_$version.orig.tar.xz"
 
-cmake -DNEWS="$tree/NEWS.md" -DVERSION="$version" -DEPOCH="$epoch" -DCOMMIT="$commit" \
-    -DMAINTAINER="$maintainer" -DOUTPUT="$tree/debian/changelog" \
-    -P "$tree/packaging/debian_changelog.cmake"
-# The template's own notes go; its licence lines stay.
-control=$(sed '/^#/{/SPDX-/!d}' "$tree/debian/control.in")
-printf '%s\n' "${control//@MAINTAINER@/"$maintainer"}" >"$tree/debian/control"
-rm "$tree/debian/control.in"
+# The snapshot's entry, on top of the committed one: dated by the commit, or a second after the
+# entry below it where the commit is the one that wrote that entry.
+released=$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Version)
+released_at=$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Timestamp)
+[ "$epoch" -gt "$released_at" ] || epoch=$((released_at + 1))
+date=$(LC_ALL=C TZ=UTC date -u -R -d "@$epoch")
+{
+    printf 'wordrop (%s-1) UNRELEASED; urgency=medium\n\n' "$version"
+    printf '  * Local package: a snapshot of commit %s, after %s.\n\n' "${commit:0:7}" "$released"
+    printf ' -- %s  %s\n\n' "$builder" "$date"
+    cat "$tree/debian/changelog"
+} >"$scratch/changelog"
+mv "$scratch/changelog" "$tree/debian/changelog"
+# Two entries: the first upload's override (it closes no bug) is not for a snapshot.
+for overrides in "$tree"/debian/*lintian-overrides "$tree"/debian/source/lintian-overrides; do
+    if [ -f "$overrides" ]; then
+        sed -i '/^[^#]*initial-upload-closes-no-bugs/d' "$overrides"
+    fi
+done
+# The modes git gave, whatever the umask, and the commit's time on the files written here.
+chmod -R u+rwX,go+rX,go-w "$tree"
+touch -h -d "@$epoch" "$tree/debian/changelog" "$tree"/debian/*lintian-overrides \
+    "$tree"/debian/source/lintian-overrides
 
-echo "package.sh: building wordrop $version-1 in $scratch"
+echo "package.sh: building wordrop $version-1 (a snapshot, signed by $builder) in $scratch"
 log=$scratch/build.log
 (
     cd "$tree"

@@ -6,16 +6,24 @@
 # quick.
 #
 #   scripts/setup.sh [PRESET [PACKAGE...]]
+#   scripts/setup.sh --install-only package|none [PACKAGE...]
 #
 # PRESET is default (build/, with the tests) unless named; play (build-play/) needs only the
 # packages that build and run the game. Any PACKAGE named is installed as well, for the script
-# that calls this one.
+# that calls this one. --install-only installs and builds nothing: `package` is what
+# scripts/package.sh needs, the Debian package's Build-Depends and the tools that make and
+# check it; `none` is only the packages named.
 #
 # WORDROP_WARNINGS_AS_ERRORS=ON makes every compiler warning an error (CI sets it); without it
 # a warning is only printed, so a newer compiler never stops a build on a user's machine.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+install_only=
+if [ "${1:-}" = --install-only ]; then
+    install_only=yes
+    shift
+fi
 preset=${1:-default}
 shift || true
 
@@ -41,8 +49,20 @@ packages=(
     git debhelper devscripts autopkgtest appstream-util x11-apps xauth python3
 )
 
+# The Debian package's build: its Build-Depends (debian/control; the test suite's unit tests
+# run in it) and the tools that make and check it.
+package_packages=(
+    libgtest-dev libatspi2.0-dev wamerican-large wbritish-large
+    git xz-utils dpkg-dev debhelper lintian
+)
+
 wanted=("${play_packages[@]}")
-[ "$preset" = play ] || wanted+=("${packages[@]}")
+case $preset in
+play) ;;
+none) wanted=() ;;
+package) wanted+=("${package_packages[@]}") ;;
+*) wanted+=("${packages[@]}") ;;
+esac
 wanted+=("$@")
 
 missing=()
@@ -65,6 +85,13 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${as_root[@]}" apt-get update -q
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
+
+[ -z "$install_only" ] || exit 0
+case $preset in package | none)
+    echo "setup.sh: $preset is for --install-only" >&2
+    exit 2
+    ;;
+esac
 
 cd "$root"
 # Configured every time, so that a folder made by hand or by an older checkout is brought to the

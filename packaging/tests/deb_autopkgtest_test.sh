@@ -62,8 +62,8 @@ status=$?
 set -e
 cat "$results/summary" 2>/dev/null || true
 case_name=autopkgtest
-# 0: every test passed; 2: some were skipped.
-if [ "$status" -ne 0 ] && [ "$status" -ne 2 ]; then
+# 0: every test passed (none may skip itself: 2 would say one did).
+if [ "$status" -ne 0 ]; then
     tail -n 60 "$scratch/autopkgtest.log" >&2
     fail "autopkgtest exited with $status"
 fi
@@ -71,14 +71,7 @@ summary=$(cat "$results/summary" 2>/dev/null || true)
 case_name=starts
 grep -qE '^starts +PASS' <<<"$summary" || fail "the installed game did not start"
 case_name=list-command
-# The listing is read whole before it is searched: grep -q, stopping at the first match, would
-# cut dpkg-deb off mid-listing, and under pipefail that lost write reads as no match.
-listing=$(dpkg-deb -c "${debs[0]}")
-if grep -q ' \./usr/games/wordrop-words$' <<<"$listing"; then
-    grep -qE '^list-command +PASS' <<<"$summary" || fail "wordrop-words did not pass"
-else
-    grep -qE '^list-command +(PASS|SKIP)' <<<"$summary" || fail "list-command neither passed nor skipped"
-fi
+grep -qE '^list-command +PASS' <<<"$summary" || fail "wordrop-words did not pass"
 
 case_name=removal
 remove

@@ -3,14 +3,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Makes the Debian packages of the source's HEAD with scripts/package.sh twice, from two clones
-# at different paths, one after the other and with another time zone, locale and umask, and
-# once more from the first build's .dsc unpacked with dpkg-source -x in a fresh folder: every
-# .deb, the debug symbols' included, must be byte-identical in all three. Then checks the
-# package's version (the same in its changelog, the commands' --version and the metadata),
-# maintainer, changelog, dependencies and that it holds exactly what the install rules install,
-# and unpacks it into
-# OUT_DIR/root for the tests that start it, check its hardening and run its autopkgtest.
-# A package without a maintainer is refused. Exits 77 (skipped) outside a git checkout.
+# at different paths, one after the other and with another time zone, locale and umask (022,
+# then 077), and once more from the first build's .dsc unpacked with dpkg-source -x in a fresh
+# folder: the .dsc and both tarballs of the two builds, and every .deb (the debug symbols'
+# included) of all three, must be byte-identical. The first build runs the unit tests (its log
+# says so), the others are made with nocheck. Then checks the package's version (the same in
+# its changelog, the commands' --version and the metadata), maintainer, changelog
+# (the snapshot's entry on top of the committed ones), dependencies and that it holds exactly
+# what the install rules install, and unpacks it into OUT_DIR/root for the tests that start
+# it, check its hardening and run its autopkgtest. A snapshot without someone to sign its entry
+# is refused. Exits 77 (skipped) outside a git checkout.
 #
 #   deb_build_test.sh SOURCE_DIR BUILD_DIR OUT_DIR CMAKE [ICON_SIZE...]
 set -euo pipefail
@@ -21,7 +23,7 @@ out_dir=$3
 cmake=$4
 shift 4
 icon_sizes=("$@")
-# The test's own maintainer; a real one comes from whoever makes the package.
+# The test's own builder, who signs the snapshot's entry; a real one is whoever makes it.
 maintainer_name="Wordrop Test Packager"
 maintainer_email=packager@wordrop.test
 id=io.github.wordrop.Wordrop
@@ -55,7 +57,7 @@ clone_at() { # DIR
 one=$out_dir/one/clone
 two="$out_dir/two/a path of its own/clone"
 clone_at "$one"
-clone_at "$two"
+(umask 0077 && clone_at "$two")
 
 # Without DEBFULLNAME and DEBEMAIL (or with a localhost address) there is no package.
 for unset_case in "DEBFULLNAME= DEBEMAIL=" "DEBFULLNAME=Someone DEBEMAIL=" \
@@ -71,17 +73,19 @@ for unset_case in "DEBFULLNAME= DEBEMAIL=" "DEBFULLNAME=Someone DEBEMAIL=" \
 done
 
 packages=$out_dir/packages
-package "$one" "$packages" >"$out_dir/package-one.log" 2>&1 || {
+(umask 0022 && package "$one" "$packages") >"$out_dir/package-one.log" 2>&1 || {
     cat "$out_dir/package-one.log" >&2
     echo "FAIL: scripts/package.sh could not make the package" >&2
     exit 1
 }
 cat "$out_dir/package-one.log"
 first=$((SECONDS - started))
-# The second build, a while later, elsewhere, in another zone and language, with another umask.
+# The second build, a while later, elsewhere, in another zone and language, with a umask that
+# lets no one else read what it writes, and without the tests.
 (
-    umask 0002
-    TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 package "$two" --no-lintian "$out_dir/two/packages"
+    umask 0077
+    DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-parallel=$(nproc)}" TZ=Pacific/Kiritimati \
+        LC_ALL=C.UTF-8 package "$two" --no-lintian "$out_dir/two/packages"
 ) >"$out_dir/package-two.log" 2>&1 || {
     cat "$out_dir/package-two.log" >&2
     echo "FAIL: the second build from $two failed" >&2
@@ -104,7 +108,7 @@ cp "$packages"/*.dsc "$packages"/*.orig.tar.xz "$packages"/*.debian.tar.xz "$reb
     cd "$rebuild"
     dpkg-source -x "$(basename "${dscs[0]}")" source
     cd source
-    DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-parallel=$(nproc)} dpkg-buildpackage -us -uc -b
+    DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-parallel=$(nproc)}" dpkg-buildpackage -us -uc -b
 ) >"$out_dir/rebuild.log" 2>&1 || {
     tail -n 40 "$out_dir/rebuild.log" >&2
     fail "the .dsc did not build again after dpkg-source -x"
@@ -124,6 +128,29 @@ for name in "${names[@]}"; do
     done
 done
 echo "reproducible: ${names[*]} byte-identical from $one, from $two and from the .dsc"
+# The source package too, whatever the umask it was made under.
+for file in "$packages"/*.dsc "$packages"/*.orig.tar.xz "$packages"/*.debian.tar.xz; do
+    name=$(basename "$file")
+    if ! cmp -s "$file" "$out_dir/two/packages/$name"; then
+        fail "$name differs between the builds under umask 022 and 077:"
+        diff <(tar -tvJf "$file" 2>/dev/null || cat "$file") \
+            <(tar -tvJf "$out_dir/two/packages/$name" 2>/dev/null || cat "$out_dir/two/packages/$name") >&2 || true
+    fi
+done
+echo "reproducible: the .dsc and both tarballs byte-identical under umask 022 and 077"
+
+# The first build ran the unit tests, and only those; the second, with nocheck, built none.
+grep -qE '^[0-9]+% tests passed, 0 tests failed out of [1-9]' "$packages/build.log" ||
+    fail "the package's build log shows no run of the tests"
+labels=$(sed -n '/^Label Time Summary:/,/^$/p' "$packages/build.log" | sed '1d;/^$/d' | awk '{ print $1 }')
+[ "$labels" = unit ] || fail "the package's build ran the tests labelled $(echo $labels), not unit alone"
+# debhelper itself leaves the test step out under DEB_BUILD_OPTIONS=nocheck, and says so.
+grep -q 'override_dh_auto_test" was omitted due to "DEB_BUILD_OPTIONS=nocheck"' "$out_dir/two/packages/build.log" ||
+    fail "the nocheck build does not say it left the tests out"
+! grep -q 'Label Time Summary\|tests passed' "$out_dir/two/packages/build.log" ||
+    fail "the nocheck build ran tests"
+grep -q -- '-DWORDROP_BUILD_TESTS=OFF' "$out_dir/two/packages/build.log" ||
+    fail "the nocheck build did not configure without the tests"
 
 deb=$(ls "$packages"/wordrop_*.deb)
 version=$(dpkg-deb -f "$deb" Version)
@@ -134,8 +161,10 @@ echo "package: $deb"
     fail "the package's version $version is not 2.0.0+git<commit time>.<hash>-1"
 [ "$upstream" = "$(sed -n 's/^project(Wordrop VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")+git$(git -C "$source_dir" log -1 --format=%ct HEAD).${commit:0:7}" ] ||
     fail "the package's version $version is not made from the commit $commit"
-[ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer_name <$maintainer_email>" ] ||
-    fail "the maintainer is '$(dpkg-deb -f "$deb" Maintainer)'"
+# The maintainer is the committed one, whoever made the snapshot.
+committed_maintainer=$(sed -n 's/^Maintainer: //p' "$source_dir/debian/control")
+[ "$(dpkg-deb -f "$deb" Maintainer)" = "$committed_maintainer" ] ||
+    fail "the maintainer is '$(dpkg-deb -f "$deb" Maintainer)', not '$committed_maintainer'"
 
 # The libraries the program links to, the Qt platform plugins that libqt6gui6 only recommends
 # (without them no window can open), and the fonts the screens are drawn in.
@@ -217,22 +246,35 @@ done
 newest=$(grep -m 1 -o '<release version="[^"]*"' "$root/usr/share/metainfo/$id.metainfo.xml")
 [ "$newest" = "<release version=\"$upstream\"" ] || fail "the metadata's newest release is $newest"
 
-# The changelog: this build first, dated by its commit, then every release of NEWS.md, each
-# older than the one above it, all signed by the maintainer.
+# The changelog: this snapshot's entry, dated by its commit (or a second after the entry below
+# where the commit is the one that wrote it) and signed by whoever made it, then the committed
+# entries as they stand.
 changelog=$out_dir/changelog.Debian
 zcat "$root/usr/share/doc/wordrop/changelog.Debian.gz" >"$changelog"
-every_entry() { # FIELD
-    dpkg-parsechangelog -l "$changelog" --all --format rfc822 | sed -n "s/^$1: //p"
+every_entry() { # FILE FIELD
+    dpkg-parsechangelog -l "$1" --all --format rfc822 | sed -n "s/^$2: //p"
 }
-entries=$(every_entry Version | tr '\n' ' ')
-releases=$(sed -n 's/^## \([^ ]*\) (.*/\1-1/p' "$source_dir/NEWS.md" | tr '\n' ' ')
-[ "$entries" = "$version $releases" ] || fail "the changelog's entries are $entries, not $version $releases"
-[ "$(dpkg-parsechangelog -l "$changelog" -S Timestamp)" = "$(git -C "$source_dir" log -1 --format=%ct HEAD)" ] ||
-    fail "the newest changelog entry is not dated by the commit"
-times=$(every_entry Timestamp)
+committed_versions=$(every_entry "$source_dir/debian/changelog" Version | tr '\n' ' ')
+entries=$(every_entry "$changelog" Version | tr '\n' ' ')
+[ "$entries" = "$version $committed_versions" ] ||
+    fail "the changelog's entries are $entries, not $version $committed_versions"
+committed_at=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Timestamp)
+dated=$(git -C "$source_dir" log -1 --format=%ct HEAD)
+[ "$dated" -gt "$committed_at" ] || dated=$((committed_at + 1))
+[ "$(dpkg-parsechangelog -l "$changelog" -S Timestamp)" = "$dated" ] ||
+    fail "the snapshot's entry is not dated by the commit"
+[ "$(dpkg-parsechangelog -l "$changelog" -S Maintainer)" = "$maintainer_name <$maintainer_email>" ] ||
+    fail "the snapshot's entry is signed by $(dpkg-parsechangelog -l "$changelog" -S Maintainer)"
+dpkg-parsechangelog -l "$changelog" -S Changes | grep -q '^  \* Local package: a snapshot of commit '"${commit:0:7}" ||
+    fail "the snapshot's entry does not say it is a local package of commit ${commit:0:7}"
+[ "$(tail -n +2 <(every_entry "$changelog" Maintainer))" = "$(every_entry "$source_dir/debian/changelog" Maintainer)" ] ||
+    fail "the committed entries are not signed as debian/changelog signs them"
+times=$(every_entry "$changelog" Timestamp)
 [ "$times" = "$(echo "$times" | sort -r -n -u)" ] || fail "the changelog's dates do not strictly fall: $times"
-signers=$(every_entry Maintainer | sort -u)
-[ "$signers" = "$maintainer_name <$maintainer_email>" ] || fail "the changelog is signed by $signers"
+[ "$(zcat "$root/usr/share/doc/wordrop/changelog.Debian.gz" | tail -n +7)" = "$(cat "$source_dir/debian/changelog")" ] ||
+    fail "below the snapshot's entry the changelog is not debian/changelog as committed"
+# Nothing of the snapshot is left in the checkout.
+[ -z "$(git -C "$one" status --porcelain)" ] || fail "making the package changed the clone: $(git -C "$one" status --porcelain)"
 
 if [ "$failures" -gt 0 ]; then
     exit 1

@@ -5,7 +5,10 @@
 # The report of `lintian --pedantic -I` that scripts/package.sh wrote for the .changes (which
 # lints the .dsc, the source and both .debs): no tag at all, not even an informational or
 # pedantic one, since every tag that stays is overridden. Each override says why just above it,
-# and only informational and pedantic tags are overridden.
+# and only informational and pedantic tags are overridden, and the one warning that a first
+# release brings where there is no bug yet to close (initial-upload-closes-no-bugs), which
+# only the package built from debian/changelog as committed meets: scripts/package.sh leaves
+# that override out of its snapshot.
 #
 #   lintian_test.sh PACKAGE_TEST_DIR SOURCE_DIR
 set -euo pipefail
@@ -42,7 +45,7 @@ for file in "$source_dir"/debian/*lintian-overrides "$source_dir"/debian/source/
             [ -n "$commented" ] || fail "no comment says why it is overridden"
             # lintian-explain-tags names the tag after its severity's letter.
             severity=$(lintian-explain-tags "$tag" 2>/dev/null | sed -n "s/^\([A-Z]\): $tag\$/\1/p")
-            [[ $severity == I || $severity == P ]] ||
+            [[ $severity == I || $severity == P || $tag == initial-upload-closes-no-bugs ]] ||
                 fail "its severity is '$severity', not info (I) or pedantic (P)"
             ;;
         esac

@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # The one version everywhere it is shown: the commands' --version and the metadata's newest
-# release, which is followed by every release of NEWS.md.
+# release, which is followed by every release of NEWS.md. The version is the one the build was
+# given: made from the history, or named by the package's changelog.
 #
 #   versions_test.sh VERSION LAUNCHER SET_PASSWORD METAINFO NEWS WORDS
 set -euo pipefail
@@ -29,10 +30,22 @@ while IFS= read -r release; do
     [[ $release =~ date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\"\ timestamp=\"[0-9]+\" ]] ||
         fail "a release without its date and time: $release"
 done <<<"$releases"
-[ "$(wc -l <<<"$releases")" -eq $(($(grep -c '^## ' "$5") + 1)) ] ||
-    fail "the metadata has $(wc -l <<<"$releases") releases, not this build and each of NEWS.md"
-[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+(\+git[0-9]+\.[0-9a-f]{7}|~unknown)$ ]] ||
-    fail "'$version' is not of the form 2.0.0+git<commit time>.<hash>"
+# A build of the newest release (the package built from debian/changelog's own entry) is that
+# release; any other build is one more above every release of NEWS.md.
+newest=$(sed -n 's/^## \([^ ]*\) (.*/\1/p' "$5" | head -n 1)
+expected=$(($(grep -c '^## ' "$5") + 1))
+[ "$version" != "$newest" ] || expected=$((expected - 1))
+[ "$(wc -l <<<"$releases")" -eq "$expected" ] ||
+    fail "the metadata has $(wc -l <<<"$releases") releases, not $expected (this build and each of NEWS.md)"
+[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+(\+git[0-9]+\.[0-9a-f]{7}|~unknown)?$ ]] ||
+    fail "'$version' is not of the form 2.0.0 or 2.0.0+git<commit time>.<hash>"
+[[ $version == "$newest"* ]] || fail "'$version' is no build of $newest, the newest release of NEWS.md"
+
+# In the Debian package's build (debian/rules names its changelog's version here), that version.
+if [ -n "${WORDROP_CHANGELOG_VERSION:-}" ]; then
+    [ "$version" = "$WORDROP_CHANGELOG_VERSION" ] ||
+        fail "the build is $version, debian/changelog says $WORDROP_CHANGELOG_VERSION"
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "versions: $version everywhere"

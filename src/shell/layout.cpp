@@ -18,6 +18,13 @@ void prepareApplication()
     // One style everywhere, so that the fixed layout looks the same on every desktop.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
+    // What sets no font of its own, the message boxes above all, is drawn in the face of the
+    // screens' text at the desktop's size: the desktop's default family is whatever the font
+    // configuration finds first, a fixed-width face where only the program's own fonts are
+    // installed.
+    QFont standard = QApplication::font();
+    standard.setFamilies({ installedFamily(QStringLiteral("MS Sans Serif")) });
+    QApplication::setFont(standard);
 }
 
 QString installedFamily(const QString& face)

@@ -30,8 +30,9 @@ inline QRect rect(int left, int top, int width, int height)
     return { px(left), px(top), px(width), px(height) };
 }
 
-// The one widget style whose look the layout was made for. Called once, before the first
-// screen is made.
+// The one widget style whose look the layout was made for, and the installed face of
+// "MS Sans Serif" for everything that names no font (the message boxes). Called once, before
+// the first screen or box is made.
 void prepareApplication();
 
 // The screens name the faces they were drawn with ("MS Sans Serif", "Times New Roman",

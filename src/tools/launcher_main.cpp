@@ -4,6 +4,7 @@
 // with the shipped list on the first run. A failure is written to standard error and shown in
 // a message box, since a player who started from the menu sees no terminal.
 
+#include "shell/layout.h"
 #include "tools/player_folder.h"
 #include "tools/prepare.h"
 #include "wordrop_version.h"
@@ -46,6 +47,7 @@ void showInBox(int argc, char** argv, const QString& text)
         const rlimit none { 0, 0 };
         ::setrlimit(RLIMIT_CORE, &none);
         QApplication app(argc, argv);
+        layout::prepareApplication();
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Wordrop"), text, QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);
         box.exec();

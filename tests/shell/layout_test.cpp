@@ -4,6 +4,8 @@
 
 #include <QFont>
 #include <QFontInfo>
+#include <QLabel>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,20 @@ TEST(LayoutTest, EachFaceIsAFontOfItsInstalledFamilyAskedForByName)
         EXPECT_EQ(resolved.bold(), c.bold);
         EXPECT_EQ(resolved.italic(), c.italic);
     }
+}
+
+// A message box names no font: it shows its text in the screens' face ("MS Sans Serif", the
+// installed Liberation Sans), not in whatever family the font configuration gives first, which
+// is a fixed-width one on a machine holding only the package and what it depends on.
+TEST(LayoutTest, AMessageBoxShowsItsTextInTheScreensProportionalFace)
+{
+    QMessageBox box;
+    box.setText(QStringLiteral("Are you sure you want to add koala"));
+    const auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(text, nullptr);
+    const QFontInfo shown(text->font());
+    EXPECT_EQ(shown.family().toStdString(), "Liberation Sans");
+    EXPECT_FALSE(shown.fixedPitch());
 }
 
 } // namespace
