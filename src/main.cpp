@@ -7,6 +7,7 @@
 #include "shell/layout.h"
 #include "shell/program_icon.h"
 #include "shell/screen_registry.h"
+#include "shell/secret_text_guard.h"
 #include "store/word_store.h"
 #include "wiring.h"
 #include "wordrop_build.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
     // The program ends only through its own buttons (or a full-screen window being closed).
     QApplication::setQuitOnLastWindowClosed(false);
     layout::prepareApplication();
+    // Before any window: nothing typed into a password box ever reaches a screen reader.
+    SecretTextGuard secrets;
 
     MessageBoxDialogs dialogs;
     ScreenRegistry registry(dialogs, [](int status) { QCoreApplication::exit(status); });
