@@ -20,6 +20,7 @@
 # An utterance is one "SPEECH OUTPUT" line of Orca's debug file, trimmed. Every wait has a
 # generous limit and ends as soon as what it waits for is there: a loaded machine only makes the
 # road slower. Everything started here is ended when the road ends, by its own process id.
+# WORDROP_ORCA_KEEP=DIR keeps Orca's debug file and its events there.
 #
 #   ROAD.sh WORDROP SETTINGS    (the program and the shipped settings file)
 
@@ -64,6 +65,11 @@ session_cleanup() {
     done
     [ -z "$bus_pid" ] || kill -TERM "$bus_pid" 2>/dev/null || true
     game_pid=
+    if [ -n "${WORDROP_ORCA_KEEP:-}" ] && [ -s "$debug_file" ]; then
+        mkdir -p "$WORDROP_ORCA_KEEP"
+        cp "$debug_file" "$WORDROP_ORCA_KEEP/orca.debug"
+        orca_events >"$WORDROP_ORCA_KEEP/events"
+    fi
     cleanup
     exit "$status"
 }
