@@ -3,11 +3,11 @@
 #include "game/rules/clock.h"
 #include "game/rules/random_source.h"
 #include "settings/settings_files.h"
+#include "shell/accessible_event_gate.h"
 #include "shell/dialogs.h"
 #include "shell/layout.h"
 #include "shell/program_icon.h"
 #include "shell/screen_registry.h"
-#include "shell/secret_text_guard.h"
 #include "store/word_store.h"
 #include "wiring.h"
 #include "wordrop_build.h"
@@ -23,8 +23,9 @@ int main(int argc, char** argv)
     // The program ends only through its own buttons (or a full-screen window being closed).
     QApplication::setQuitOnLastWindowClosed(false);
     layout::prepareApplication();
-    // Before any window: nothing typed into a password box ever reaches a screen reader.
-    SecretTextGuard secrets;
+    // Before any window: nothing typed into a password box ever reaches a screen reader, and a
+    // screen's building is not told to one.
+    AccessibleEventGate accessibleEvents;
 
     MessageBoxDialogs dialogs;
     ScreenRegistry registry(dialogs, [](int status) { QCoreApplication::exit(status); });

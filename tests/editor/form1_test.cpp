@@ -7,8 +7,8 @@
 #include "game/rules/clock.h"
 #include "game/rules/random_source.h"
 #include "scripted_dialogs.h"
+#include "shell/accessible_event_gate.h"
 #include "shell/layout.h"
-#include "shell/secret_text_guard.h"
 #include "store/word_store.h"
 #include "support/blank_screen.h"
 #include "wiring.h"
@@ -161,7 +161,7 @@ TEST_F(Form1Test, TheBoxsChangesReachAScreenReaderAsTheMaskAlone)
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
         QAccessibleEvent* event = change.event();
-        const std::unique_ptr<QAccessibleEvent> masked = SecretTextGuard::masked(event);
+        const std::unique_ptr<QAccessibleEvent> masked = AccessibleEventGate::masked(event);
         ASSERT_NE(masked, nullptr);
         EXPECT_EQ(masked->type(), event->type());
         EXPECT_EQ(masked->object(), text1);

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Wordrop developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/secret_text_guard.h"
+#include "shell/accessible_event_gate.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -30,21 +30,21 @@ QString masking(const QLineEdit& box, const QString& text)
 
 } // namespace
 
-SecretTextGuard::SecretTextGuard()
+AccessibleEventGate::AccessibleEventGate()
 {
     Q_ASSERT(!installed);
-    previous = QAccessible::installUpdateHandler(&SecretTextGuard::pass);
+    previous = QAccessible::installUpdateHandler(&AccessibleEventGate::pass);
     installed = true;
 }
 
-SecretTextGuard::~SecretTextGuard()
+AccessibleEventGate::~AccessibleEventGate()
 {
     QAccessible::installUpdateHandler(previous);
     previous = nullptr;
     installed = false;
 }
 
-std::unique_ptr<QAccessibleEvent> SecretTextGuard::masked(QAccessibleEvent* event)
+std::unique_ptr<QAccessibleEvent> AccessibleEventGate::masked(QAccessibleEvent* event)
 {
     const QLineEdit* box = secretBox(event);
     if (!box)
@@ -72,8 +72,20 @@ std::unique_ptr<QAccessibleEvent> SecretTextGuard::masked(QAccessibleEvent* even
     }
 }
 
-void SecretTextGuard::pass(QAccessibleEvent* event)
+bool AccessibleEventGate::fromUnshownWindow(const QAccessibleEvent* event)
 {
+    QObject* object = event->object();
+    if (!object || !object->isWidgetType())
+        return false;
+    // A window has its window-system window from its first showing on, and only then is it
+    // among the program's windows that a screen reader can reach.
+    return !static_cast<QWidget*>(object)->window()->testAttribute(Qt::WA_WState_Created);
+}
+
+void AccessibleEventGate::pass(QAccessibleEvent* event)
+{
+    if (fromUnshownWindow(event))
+        return;
     const std::unique_ptr<QAccessibleEvent> replacement = masked(event);
     QAccessibleEvent* passed = replacement ? replacement.get() : event;
     if (previous) {
@@ -81,8 +93,10 @@ void SecretTextGuard::pass(QAccessibleEvent* event)
         return;
     }
     // An installed handler takes every event from the bridge. The public way to give one back
-    // is to stand aside while the bridge is told.
+    // is to stand aside while the bridge is told. (Qt applies a table's model change to the
+    // table's accessible cache each time an event goes through updateAccessibility: a table
+    // view's model changes would be applied twice. The program shows no table.)
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(passed);
-    QAccessible::installUpdateHandler(&SecretTextGuard::pass);
+    QAccessible::installUpdateHandler(&AccessibleEventGate::pass);
 }

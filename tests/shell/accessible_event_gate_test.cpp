@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Wordrop developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/secret_text_guard.h"
+#include "shell/accessible_event_gate.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -32,30 +32,32 @@ void bridge(QAccessibleEvent* event)
     passed.push_back({ event, event->type(), text });
 }
 
-class SecretTextGuardTest : public testing::Test {
+class AccessibleEventGateTest : public testing::Test {
 protected:
-    SecretTextGuardTest()
+    AccessibleEventGateTest()
     {
         passed.clear();
         QAccessible::installUpdateHandler(&bridge);
-        guard = std::make_unique<SecretTextGuard>();
+        guard = std::make_unique<AccessibleEventGate>();
         secret.setEchoMode(QLineEdit::Password);
         secret.setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+        plain.show();
+        secret.show();
     }
-    ~SecretTextGuardTest() override
+    ~AccessibleEventGateTest() override
     {
         guard.reset();
         QAccessible::installUpdateHandler(nullptr);
     }
 
-    std::unique_ptr<SecretTextGuard> guard;
+    std::unique_ptr<AccessibleEventGate> guard;
     QLineEdit plain;
     QLineEdit secret;
 };
 
 // Every event of a box that shows its text, and every event of a password box that carries no
 // text, reaches the bridge as it came: the very same event.
-TEST_F(SecretTextGuardTest, EveryOtherEventGoesOnAsItCame)
+TEST_F(AccessibleEventGateTest, EveryOtherEventGoesOnAsItCame)
 {
     QAccessibleTextInsertEvent typed(&plain, 0, QStringLiteral("mango"));
     QAccessibleTextUpdateEvent emptied(&plain, 0, QStringLiteral("mango"), QString());
@@ -65,7 +67,7 @@ TEST_F(SecretTextGuardTest, EveryOtherEventGoesOnAsItCame)
     QAccessibleEvent shown(&plain, QAccessible::ObjectShow);
     for (QAccessibleEvent* event : std::initializer_list<QAccessibleEvent*> {
              &typed, &emptied, &focus, &named, &caret, &shown })
-        SecretTextGuard::pass(event);
+        AccessibleEventGate::pass(event);
     ASSERT_EQ(passed.size(), 6u);
     EXPECT_EQ(passed[0].event, &typed);
     EXPECT_EQ(passed[0].text, "mango");
@@ -79,7 +81,7 @@ TEST_F(SecretTextGuardTest, EveryOtherEventGoesOnAsItCame)
 
 // A password box's text changes reach the bridge with the mask in place of each character, in
 // every echo mode that hides the text; a box that shows nothing tells nothing.
-TEST_F(SecretTextGuardTest, APasswordBoxsTextChangesGoOnMasked)
+TEST_F(AccessibleEventGateTest, APasswordBoxsTextChangesGoOnMasked)
 {
     const struct {
         QLineEdit::EchoMode mode;
@@ -96,8 +98,8 @@ TEST_F(SecretTextGuardTest, APasswordBoxsTextChangesGoOnMasked)
         secret.setEchoMode(c.mode);
         QAccessibleTextInsertEvent typed(&secret, 0, QStringLiteral("3-1"));
         QAccessibleTextUpdateEvent emptied(&secret, 0, QStringLiteral("3-1"), QString());
-        SecretTextGuard::pass(&typed);
-        SecretTextGuard::pass(&emptied);
+        AccessibleEventGate::pass(&typed);
+        AccessibleEventGate::pass(&emptied);
         ASSERT_EQ(passed.size(), 2u);
         EXPECT_EQ(passed[0].type, QAccessible::TextInserted);
         EXPECT_NE(passed[0].event, &typed);
@@ -107,8 +109,35 @@ TEST_F(SecretTextGuardTest, APasswordBoxsTextChangesGoOnMasked)
     }
 }
 
+// What a screen does to its controls before its window is first shown is not told: a screen
+// reader cannot reach them yet, and reads the window whole as it appears. From the first
+// showing on, everything is told, also while the window is hidden again.
+TEST_F(AccessibleEventGateTest, AWindowNeverShownIsNotToldOf)
+{
+    QWidget window;
+    QLineEdit* box = new QLineEdit(&window);
+    QAccessibleEvent named(box, QAccessible::NameChanged);
+    QAccessibleEvent described(&window, QAccessible::DescriptionChanged);
+    QAccessibleEvent hidden(box, QAccessible::ObjectHide);
+    EXPECT_TRUE(AccessibleEventGate::fromUnshownWindow(&named));
+    for (QAccessibleEvent* event : { &named, &described, &hidden })
+        AccessibleEventGate::pass(event);
+    EXPECT_TRUE(passed.empty());
+
+    window.show();
+    window.hide();
+    EXPECT_FALSE(AccessibleEventGate::fromUnshownWindow(&named));
+    passed.clear();
+    for (QAccessibleEvent* event : { &named, &described, &hidden })
+        AccessibleEventGate::pass(event);
+    ASSERT_EQ(passed.size(), 3u);
+    EXPECT_EQ(passed[0].event, &named);
+    EXPECT_EQ(passed[1].event, &described);
+    EXPECT_EQ(passed[2].event, &hidden);
+}
+
 // Once the guard is gone, the handler it found is back.
-TEST_F(SecretTextGuardTest, EndingTheGuardPutsBackTheHandlerItFound)
+TEST_F(AccessibleEventGateTest, EndingTheGuardPutsBackTheHandlerItFound)
 {
     guard.reset();
     EXPECT_EQ(QAccessible::installUpdateHandler(&bridge), &bridge);
