@@ -19,7 +19,7 @@ rounds=${3:-10}
 outcomes=${WORDROP_SPEECH_OUTCOMES:-1}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 set -- "$1" "$2"
-# shellcheck source=/dev/null
+# shellcheck source=SCRIPTDIR/../tests/shell/orca/orca_session.sh
 . "$root/tests/shell/orca/orca_session.sh"
 
 timings=$scratch/timings

@@ -7,7 +7,7 @@
 #
 #   editor_road.sh WORDROP SETTINGS
 
-# shellcheck source=/dev/null
+# shellcheck source=SCRIPTDIR/orca_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/orca_session.sh"
 
 # The shipped password.

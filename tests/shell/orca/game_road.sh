@@ -7,7 +7,7 @@
 #
 #   game_road.sh WORDROP SETTINGS
 
-# shellcheck source=/dev/null
+# shellcheck source=SCRIPTDIR/orca_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/orca_session.sh"
 
 start_wordrop BANANA
@@ -70,7 +70,7 @@ for letter in c d e f g h i j k; do
     left=$((10 - misses))
     tries=tries
     [ "$left" -eq 1 ] && tries=try
-    upper=$(echo "$letter" | tr a-z A-Z)
+    upper=$(echo "$letter" | tr "[:lower:]" "[:upper:]")
     step "$letter, Return: miss $misses"
     press "$letter" Return
     expect_said_last "^notification $upper: a miss, $left $tries left\.\$"

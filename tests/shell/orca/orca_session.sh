@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # SPDX-FileCopyrightText: 2026 The Wordrop developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
@@ -39,7 +40,7 @@ for tool in Xvfb xdotool xprop openbox dbus-daemon /usr/bin/orca /usr/libexec/at
     fi
 done
 
-# shellcheck source=/dev/null
+# shellcheck source=SCRIPTDIR/../../x_server.sh
 . "$orca_dir/../../x_server.sh"
 
 bus_pid=
@@ -120,7 +121,7 @@ orca_events() {
             now = seconds($1)
             if (key != "") { printf "%.6f\tkey\t%s\n", now, key; key = "" }
         }
-        # "'Tab' (23)", or "(obscured)" in a password box.
+        # The key quoted with its code, or "(obscured)" in a password box.
         /^vvvvv PROCESS ATSPI_KEY_PRESSED_EVENT: / {
             key = $0
             sub(/^vvvvv PROCESS ATSPI_KEY_PRESSED_EVENT: /, "", key)
@@ -192,14 +193,13 @@ step() {
 
 # The events' number of the last key pressed.
 last_key_at=1
+keys_before=0
+key_taken() { [ "$(key_count)" -gt "$keys_before" ]; }
 press() {
-    local key before
+    local key
     for key in "$@"; do
-        before=$(key_count)
+        keys_before=$(key_count)
         xdotool key --clearmodifiers "$key"
-        key_taken() {
-            [ "$(key_count)" -gt "$before" ]
-        }
         wait_until "Orca never took the key $key" 60 key_taken
         last_key_at=$(awk -F'\t' '$2 == "key" { n = NR } END { print n }' "$events")
     done
@@ -219,15 +219,16 @@ type_text() {
 }
 
 said_at=
+# heard ERE: whether Orca has said it since the last key; the program must still run.
+heard() {
+    [ -z "$game_pid" ] || kill -0 "$game_pid" 2>/dev/null || fail "the program ended"
+    read_events
+    said_at=$(said_from "$last_key_at" "$1")
+    [ -n "$said_at" ]
+}
 expect_said() {
     local pattern=$1
-    heard() {
-        [ -z "$game_pid" ] || kill -0 "$game_pid" 2>/dev/null || fail "the program ended"
-        read_events
-        said_at=$(said_from "$last_key_at" "$pattern")
-        [ -n "$said_at" ]
-    }
-    if ! wait_until_quietly 60 heard; then
+    if ! wait_until_quietly 60 heard "$pattern"; then
         show_new
         fail "Orca did not say anything matching /$pattern/ after the last key"
     fi
