@@ -413,8 +413,9 @@ TEST_F(Wordrop2Test, EachAcceptedGuessIsSpokenByTheNoteAfterEverythingElse)
             continue;
         }
         ASSERT_EQ(watch.seen.size(), shown ? 2 : 1);
-        if (shown)
+        if (shown) {
             EXPECT_EQ(watch.seen.front().type, QEvent::Hide);
+        }
         const NoteWatch::Seen& show = watch.seen.back();
         EXPECT_EQ(show.type, QEvent::Show);
         EXPECT_EQ(show.name, text);
