@@ -66,7 +66,7 @@ session_cleanup() {
     done
     [ -z "$bus_pid" ] || kill -TERM "$bus_pid" 2>/dev/null || true
     game_pid=
-    if [ -n "${WORDROP_ORCA_KEEP:-}" ] && [ -s "$debug_file" ]; then
+    if [ -n "${WORDROP_ORCA_KEEP:-}" ] && [ -s "${debug_file:-}" ]; then
         mkdir -p "$WORDROP_ORCA_KEEP"
         cp "$debug_file" "$WORDROP_ORCA_KEEP/orca.debug"
         orca_events >"$WORDROP_ORCA_KEEP/events"
@@ -155,8 +155,9 @@ key_count() { read_events; awk -F'\t' '$2 == "key"' "$events" | wc -l; }
 
 # The first utterance from event FROM on (1-based) that matches the ERE; prints its number.
 said_from() {
-    awk -F'\t' -v from="$1" -v pattern="$2" \
-        'NR >= from && $2 == "said" && $3 ~ pattern { print NR; exit }' "$events"
+    # The pattern through the environment: awk's -v would take its backslashes as escapes.
+    PATTERN=$2 awk -F'\t' -v from="$1" \
+        'NR >= from && $2 == "said" && $3 ~ ENVIRON["PATTERN"] { print NR; exit }' "$events"
 }
 
 # What happened from event FROM to event TO, for the printout.
