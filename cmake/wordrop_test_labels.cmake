@@ -20,7 +20,8 @@ set(WORDROP_DISPLAY_TESTS
     packaging.launcher_box
     packaging.deb_starts)
 set(WORDROP_SCREEN_READER_TESTS
-    game.screen_reader)
+    shell.screen_reader_game
+    shell.screen_reader_editor)
 set(WORDROP_PACKAGE_TESTS
     packaging.deb_builds
     packaging.deb_lintian
