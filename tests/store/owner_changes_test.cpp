@@ -3,7 +3,6 @@
 // The owner's writes on a whole list, call by call: each system call of an append, a removal, a
 // replacement and a first placing, in its order, so that leaving any one out fails a test.
 
-#include "store/word_list.h"
 #include "store/word_store.h"
 
 #include "files/system_calls.h"
@@ -30,7 +29,7 @@ const QString Count = QStringLiteral(".stat.dat.wordrop-XXXXXX");
 const QString NewFile = QStringLiteral("O_WRONLY|O_CREAT|O_EXCL|O_NOFOLLOW|O_CLOEXEC");
 
 struct Logged {
-    WordList list;
+    WordStore list;
     doubles::CallLog log;
 };
 
@@ -40,7 +39,7 @@ Logged logged(const WorkDir& dir)
         = ::open(dir.path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     EXPECT_GE(folder, 0);
     doubles::CallLog log({ { folder, QStringLiteral("folder") } });
-    WordList list(FileHandle(folder), dir.path());
+    WordStore list(FileHandle(folder), dir.path());
     list.setSystemCalls(log.calls());
     return { std::move(list), log };
 }
@@ -62,19 +61,18 @@ QStringList countReplaced(const QString& owner, int digits)
         "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC", "fsync ." };
 }
 
-ListContents lockedContents(const WordList& list, std::optional<ListLock>& lock)
+// The calls a change makes once it holds the list's lock and has read the count under it.
+QStringList afterLockAndRead(const QStringList& lines)
 {
-    Result<ListLock> locked = list.lock();
-    EXPECT_TRUE(locked) << locked.error().text.toStdString();
-    lock.emplace(std::move(locked).value());
-    Result<ListContents> contents = list.read(*lock);
-    EXPECT_TRUE(contents) << contents.error().text.toStdString();
-    return contents.value();
+    const qsizetype locked = lines.indexOf(QStringLiteral("flock words.txt LOCK_EX|LOCK_NB"));
+    EXPECT_GE(locked, 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.value(locked + 1), "openat folder stat.dat " + Read);
+    return lines.mid(locked + 2);
 }
 
 } // namespace
 
-TEST(WordListCalls, AppendingManyWordsIsOneWriteAndOneSyncInsideTheAdditionsProtocol)
+TEST(OwnerChangeCalls, AppendingManyWordsIsOneWriteAndOneSyncInsideTheAdditionsProtocol)
 {
     WorkDir dir;
     dir.writeList({ "CAT", "DOG" });
@@ -102,21 +100,19 @@ TEST(WordListCalls, AppendingManyWordsIsOneWriteAndOneSyncInsideTheAdditionsProt
     EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "CAT", "DOG", "EMU", "GNU", "OWL" }));
 }
 
-TEST(WordListCalls, RemovingMovesTheLastRecordsIntoTheFreedPlacesThenCountsThenCuts)
+TEST(OwnerChangeCalls, RemovingMovesTheLastRecordsIntoTheFreedPlacesThenCountsThenCuts)
 {
     WorkDir dir;
     dir.writeList({ "CAT", "ELEPHNAT", "DOG", "OWL", "EMU", "GNU" });
     ASSERT_EQ(::chmod(dir.filePath("stat.dat").toLocal8Bit().constData(), 0640), 0);
     Logged l = logged(dir);
-    std::optional<ListLock> lock;
-    const ListContents contents = lockedContents(l.list, lock);
-    l.log.clear();
 
     // Records 2 and 5 go: GNU moves into 2; EMU itself was to go, so 5 is past the new end.
-    ASSERT_TRUE(l.list.remove(*lock, contents, { 5, 2 }));
+    const Result<RemoveResult> removed = l.list.remove({ "ELEPHNAT", "EMU" });
+    ASSERT_TRUE(removed && removed.value().refused == Refusal::None);
     // The new count is made ready before the first record moves, as an addition's is.
     const QString owner = ownerOf(dir, "stat.dat");
-    EXPECT_EQ(l.log.lines(),
+    EXPECT_EQ(afterLockAndRead(l.log.lines()),
         (QStringList { "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
             "openat folder stat.dat " + ReadWrite, "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
             "openat folder " + Count + " " + NewFile + " 0600", "fchown " + Count + " " + owner,
@@ -129,7 +125,7 @@ TEST(WordListCalls, RemovingMovesTheLastRecordsIntoTheFreedPlacesThenCountsThenC
     EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "CAT", "GNU", "DOG", "OWL" }));
 }
 
-TEST(WordListCalls, ReplacingRenamesTheLongerListsWordsFirstAndTheShorterListsCountFirst)
+TEST(OwnerChangeCalls, ReplacingRenamesTheLongerListsWordsFirstAndTheShorterListsCountFirst)
 {
     for (const bool longer : { true, false }) {
         SCOPED_TRACE(longer ? "longer" : "shorter");
@@ -139,10 +135,10 @@ TEST(WordListCalls, ReplacingRenamesTheLongerListsWordsFirstAndTheShorterListsCo
         ASSERT_EQ(::chmod(dir.filePath("words.txt").toLocal8Bit().constData(), 0604), 0);
         const QString owner = ownerOf(dir, "words.txt");
         Logged l = logged(dir);
-        const QList<QString> words
-            = longer ? QList<QString> { "A", "B", "C" } : QList<QString> { "A" };
+        const QStringList words = longer ? QStringList { "A", "B", "C" } : QStringList { "A" };
 
-        ASSERT_TRUE(l.list.replace(words));
+        const Result<ReplaceResult> replaced = l.list.replace(words);
+        ASSERT_TRUE(replaced && replaced.value().refused == Refusal::None);
         const QStringList prepared = {
             "openat folder words.txt " + ReadWrite,
             "flock words.txt LOCK_EX|LOCK_NB",
@@ -174,7 +170,7 @@ TEST(WordListCalls, ReplacingRenamesTheLongerListsWordsFirstAndTheShorterListsCo
     }
 }
 
-TEST(WordListCalls, AFirstListIsPlacedUnderTheFolderLockWithoutReplacingAnything)
+TEST(OwnerChangeCalls, AFirstListIsPlacedUnderTheFolderLockWithoutReplacingAnything)
 {
     const QStringList placed = {
         "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
@@ -198,7 +194,8 @@ TEST(WordListCalls, AFirstListIsPlacedUnderTheFolderLockWithoutReplacingAnything
         SCOPED_TRACE("replace");
         WorkDir dir;
         Logged l = logged(dir);
-        ASSERT_TRUE(l.list.replace({ "CAT" }));
+        const Result<ReplaceResult> replaced = l.list.replace({ "CAT" });
+        ASSERT_TRUE(replaced && replaced.value().refused == Refusal::None);
         EXPECT_EQ(l.log.lines(), placed) << l.log.lines().join('\n').toStdString();
         EXPECT_EQ(dir.read("stat.dat"), QByteArray("1\r\n"));
         EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "CAT" }));
@@ -214,7 +211,7 @@ TEST(WordListCalls, AFirstListIsPlacedUnderTheFolderLockWithoutReplacingAnything
     }
 }
 
-TEST(WordListCalls, AFileAnotherProgramPlacesFirstIsNeverReplaced)
+TEST(OwnerChangeCalls, AFileAnotherProgramPlacesFirstIsNeverReplaced)
 {
     // Between the look under the lock and the rename, another program (an add-word screen of
     // an older Wordrop, a copy by hand) makes "words.txt": the seed gives way.
@@ -236,7 +233,7 @@ TEST(WordListCalls, AFileAnotherProgramPlacesFirstIsNeverReplaced)
         QStringList { "words.txt" });
 }
 
-TEST(WordListLock, ALockOnAWordsFileRenamedAwayIsTakenAgainOnTheNewOne)
+TEST(OwnerChangeLock, ALockOnAWordsFileRenamedAwayIsTakenAgainOnTheNewOne)
 {
     for (const bool byTheStore : { false, true }) {
         SCOPED_TRACE(byTheStore ? "the add-word screen's addition" : "a removal by wordrop-words");
@@ -268,9 +265,8 @@ TEST(WordListLock, ALockOnAWordsFileRenamedAwayIsTakenAgainOnTheNewOne)
             ASSERT_TRUE(addition.value().append(n.value() + 1, QStringLiteral("ANT")));
             addition.value().close();
         } else {
-            std::optional<ListLock> lock;
-            const ListContents contents = lockedContents(l.list, lock);
-            ASSERT_TRUE(l.list.remove(*lock, contents, { 1 }));
+            const Result<RemoveResult> removed = l.list.remove({ "OWL" });
+            ASSERT_TRUE(removed && removed.value().refused == Refusal::None);
         }
         EXPECT_EQ(l.log.lines().filter(QStringLiteral("flock words.txt")).size(), 2)
             << l.log.lines().join('\n').toStdString();
@@ -282,7 +278,7 @@ TEST(WordListLock, ALockOnAWordsFileRenamedAwayIsTakenAgainOnTheNewOne)
     }
 }
 
-TEST(WordListReaders, AReaderThatMeetsARemovalsCutReadsBothFilesAgain)
+TEST(OwnerChangeReaders, AReaderThatMeetsARemovalsCutReadsBothFilesAgain)
 {
     for (const bool game : { true, false }) {
         SCOPED_TRACE(game ? "a game start" : "a reader of wordrop-words");
@@ -314,10 +310,15 @@ TEST(WordListReaders, AReaderThatMeetsARemovalsCutReadsBothFilesAgain)
             EXPECT_EQ(draws, (QList<int> { 3, 2 }));
         } else {
             l.list.setSystemCalls(calls);
-            const Result<ListContents> contents = l.list.read();
-            ASSERT_TRUE(contents) << contents.error().text.toStdString();
-            EXPECT_EQ(contents.value().count.value, 2);
-            EXPECT_EQ(contents.value().words, WorkDir::records({ "CAT", "DOG" }));
+            QByteArray lines;
+            const Result<WrittenOut> written = l.list.writeOut(false, [&](QByteArrayView block) {
+                lines += block;
+                return true;
+            });
+            ASSERT_TRUE(written) << written.error().text.toStdString();
+            EXPECT_EQ(written.value().refused, Refusal::None);
+            EXPECT_EQ(written.value().words, 2);
+            EXPECT_EQ(lines, QByteArray("CAT\nDOG\n"));
         }
         EXPECT_TRUE(removed);
     }
