@@ -58,18 +58,29 @@ Status Addition::appendAll(int first, const QStringList& words)
     const Result<QByteArray> records = WordsFile::encodeRecords(words);
     if (!records)
         return records.error();
-    const int last = int(qint64(*m_n) + words.size());
-    // The records go to the disk before the count names them: a failure between the two leaves
-    // the old list whole, with unread records after its end.
-    return change(last, [&] { return m_words.writeEncoded(first, records.value()); });
+    const int before = *m_n;
+    const int last = int(qint64(before) + words.size());
+    // The records go to the disk before the count names them. Whatever stands after the count's
+    // last record (what a change killed on its way left) goes first; should the change fail
+    // while the count is still the old one, its own records go too, so that none of them can
+    // come back as words of the list.
+    return change(
+        last,
+        [&] {
+            if (Status cut = m_words.cutAfter(before); !cut)
+                return cut;
+            return m_words.writeEncoded(first, records.value());
+        },
+        [&] { (void)m_words.cutAfter(before); });
 }
 
-Status Addition::change(int newCount, const std::function<Status()>& writeRecords)
+Status Addition::change(int newCount, const std::function<Status()>& writeRecords,
+    const std::function<void()>& undoRecords)
 {
     if (!m_count.isOpen())
         return countError(m_count.shownPath(), QStringLiteral("is not open"));
-    const Result<bool> changed
-        = m_folder->changeCount(m_count.handle(), m_countStatus, newCount, writeRecords);
+    const Result<bool> changed = m_folder->changeCount(
+        m_count.handle(), m_countStatus, newCount, writeRecords, undoRecords);
     if (!changed)
         return changed.error();
     m_n = newCount;

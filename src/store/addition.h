@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,7 +37,8 @@ public:
     void close();
 
 private:
-    Status change(int newCount, const std::function<Status()>& writeRecords);
+    Status change(int newCount, const std::function<Status()>& writeRecords,
+        const std::function<void()>& undoRecords);
     std::shared_ptr<const ListFolder> m_folder;
     CountFile m_count;
     struct stat m_countStatus;

@@ -113,6 +113,7 @@ public:
             if (const std::optional<ReplaceFailure> failure = m_replacement->rename())
                 return countError(m_path, QStringLiteral("could not be replaced by the new count"),
                     systemErrorText(failure->error));
+            m_touched = true;
             // Without this a power cut could bring the old count back.
             if (m_calls.fsync(m_contents.get()) != 0)
                 return countError(m_path,
@@ -122,6 +123,7 @@ public:
         }
         // The new digits end at CR: from this write on the file reads as the new count,
         // whatever old bytes follow, even before it is cut.
+        m_touched = true;
         if (const int error = writeAll(m_calls, m_count, m_bytes, 0))
             return countError(
                 m_path, QStringLiteral("could not be written"), systemErrorText(error));
@@ -138,6 +140,8 @@ public:
 
     // Whether the count went in as a new file (rather than rewritten in place).
     bool replaced() const { return m_replacement.has_value(); }
+    // Whether the count file may no longer hold the old count.
+    bool touched() const { return m_touched; }
 
 private:
     // In a folder with the sticky bit only the owner of the file or of the folder may rename
@@ -159,6 +163,7 @@ private:
     QString m_path;
     QByteArray m_bytes;
     std::optional<Replacement> m_replacement; // the Replace form, its temporary ready
+    bool m_touched = false;
 };
 
 // Clears the regular files named by one of the patterns that belong to owner or to this process.
@@ -416,7 +421,7 @@ void ListFolder::removeCountLeftovers(int contents, const struct stat& count) co
 }
 
 Result<bool> ListFolder::changeCount(int countFile, const struct stat& countStatus, int newCount,
-    const std::function<Status()>& writeRecords) const
+    const std::function<Status()>& writeRecords, const std::function<void()>& undoRecords) const
 {
     const QString shownCount = shownPath(WordStore::CountFileName);
     // Where the folder may be entered but not read, nothing can sync it or list it: the count
@@ -428,10 +433,16 @@ Result<bool> ListFolder::changeCount(int countFile, const struct stat& countStat
     CountChange count(*m_calls, m_folder.get(), std::move(contents), countFile, shownCount);
     if (Status ready = count.prepare(newCount, countStatus); !ready)
         return ready.error();
-    if (Status written = writeRecords(); !written)
+    if (Status written = writeRecords(); !written) {
+        if (undoRecords)
+            undoRecords();
         return written.error();
-    if (Status counted = count.commit(); !counted)
+    }
+    if (Status counted = count.commit(); !counted) {
+        if (undoRecords && !count.touched())
+            undoRecords();
         return counted.error();
+    }
     return count.replaced();
 }
 

@@ -53,9 +53,11 @@ public:
     // The one write protocol of a change that ends with a new count: the count's form settled
     // and its new file made ready (or the change refused, nothing written), then writeRecords,
     // then the count put in place. countFile is "stat.dat" open for writing. Says whether the
-    // count went in as a new file (the handle then holds the old one).
+    // count went in as a new file (the handle then holds the old one). undoRecords runs when
+    // the change fails while the count is still the old one.
     Result<bool> changeCount(int countFile, const struct stat& countStatus, int newCount,
-        const std::function<Status()>& writeRecords) const;
+        const std::function<Status()>& writeRecords,
+        const std::function<void()>& undoRecords = {}) const;
     // The same, opening "stat.dat" for writing itself.
     Status changeRecordsAndCount(int newCount, const std::function<Status()>& writeRecords) const;
     // Replaces "stat.dat" whole with the digits of n and CR LF, keeping the old one's owner and

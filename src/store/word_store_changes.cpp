@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -155,60 +157,6 @@ Result<Contents> readContentsAgain(const ListFolder& f)
     return readContents(f, -1);
 }
 
-Status removeRecords(
-    const ListFolder& f, int lockedWords, const Contents& list, QList<qint64> records)
-{
-    const QString path = f.shownPath(WordStore::WordsFileName);
-    if (!list.reading.count.hasNumber() || list.reading.count.value > wholeRecords(list.words))
-        return pathError(path, QStringLiteral("does not hold the list its count names"));
-    const qint64 n = list.reading.count.value;
-    std::sort(records.begin(), records.end());
-    records.erase(std::unique(records.begin(), records.end()), records.end());
-    if (records.isEmpty())
-        return {};
-    if (records.first() < 1 || records.last() > n)
-        return pathError(path, QStringLiteral("has no record %1").arg(records.last()));
-    const qint64 kept = n - records.size();
-    f.removeLeftovers();
-
-    // The records after the new end that stay, taken from the last, fill the freed places
-    // before it, from the first.
-    QList<qint64> movers;
-    for (qint64 r = n; r > kept; --r) {
-        if (!std::binary_search(records.begin(), records.end(), r))
-            movers.append(r);
-    }
-    auto moveRecords = [&]() -> Status {
-        qsizetype next = 0;
-        for (const qint64 freed : records) {
-            if (freed > kept)
-                break;
-            const qint64 from = movers.at(next++);
-            QByteArray record = list.words.mid((from - 1) * RecordSize, RecordSize);
-            // The last record of a file may be shorter than 20 bytes; its place gets a whole one.
-            record.resize(RecordSize, '\0');
-            if (const int error
-                = writeAll(f.calls(), lockedWords, record, (freed - 1) * RecordSize))
-                return pathError(path, QStringLiteral("could not be written"), error);
-        }
-        if (f.calls().fsync(lockedWords) != 0)
-            return pathError(path, QStringLiteral("could not be written to the disk"), errno);
-        return {};
-    };
-    // The count's form is settled, and its new file made, before the first record moves: in a
-    // folder that takes no new file the count is rewritten in place, and where it can be
-    // neither, nothing is moved.
-    if (Status changed = f.changeRecordsAndCount(int(kept), moveRecords); !changed)
-        return changed;
-    // Cut, so that no removed word stands after the count's last record, where a later repair
-    // of a lost count would bring it back.
-    if (f.calls().ftruncate(lockedWords, off_t(kept * RecordSize)) != 0)
-        return pathError(path, QStringLiteral("could not be cut to its new end"), errno);
-    if (f.calls().fsync(lockedWords) != 0)
-        return pathError(path, QStringLiteral("could not be written to the disk"), errno);
-    return {};
-}
-
 // Another program placed a file of that name first.
 StoreError placedMeanwhile(const QString& path)
 {
@@ -293,6 +241,109 @@ Status renameIsAllowed(const ListFolder& f, const struct stat& words)
                     .arg(QString::fromLatin1(name)),
                 0);
     }
+    return {};
+}
+
+// Takes the records out (numbers from 1, each once, none beyond the count) under the lock held
+// on lockedWords: the last remaining record moves into each freed place. Where the folder takes
+// a new file, a new "words.txt" is put in place whole: the old records with each freed place
+// and its mover swapped, so that until the count follows it holds the old words, each once;
+// then the count, then the new file cut to it. Where the folder takes no new file, the movers
+// are written into the freed places of the list itself, then the count, then the cut.
+Status removeRecords(
+    const ListFolder& f, int lockedWords, const Contents& list, QList<qint64> records)
+{
+    const QString path = f.shownPath(WordStore::WordsFileName);
+    if (!list.reading.count.hasNumber() || list.reading.count.value > wholeRecords(list.words))
+        return pathError(path, QStringLiteral("does not hold the list its count names"));
+    const qint64 n = list.reading.count.value;
+    std::sort(records.begin(), records.end());
+    records.erase(std::unique(records.begin(), records.end()), records.end());
+    if (records.isEmpty())
+        return {};
+    if (records.first() < 1 || records.last() > n)
+        return pathError(path, QStringLiteral("has no record %1").arg(records.last()));
+    const qint64 kept = n - records.size();
+    f.removeLeftovers();
+
+    // The records after the new end that stay, taken from the last, fill the freed places
+    // before it, from the first.
+    QList<std::pair<qint64, qint64>> moves; // (freed place, mover)
+    {
+        QList<qint64> movers;
+        for (qint64 r = n; r > kept; --r) {
+            if (!std::binary_search(records.begin(), records.end(), r))
+                movers.append(r);
+        }
+        qsizetype next = 0;
+        for (const qint64 freed : records) {
+            if (freed > kept)
+                break;
+            moves.append({ freed, movers.at(next++) });
+        }
+    }
+    // Record r of the list as 20 bytes: the last record of a file may be shorter.
+    auto recordAt = [&](qint64 r) {
+        QByteArray record = list.words.mid((r - 1) * RecordSize, RecordSize);
+        record.resize(RecordSize, '\0');
+        return record;
+    };
+
+    std::optional<Replacement> whole;
+    struct stat oldWords { };
+    if (::fstat(lockedWords, &oldWords) == 0 && openFolderContents(f.calls(), f.fd()).isOpen()
+        && renameIsAllowed(f, oldWords)) {
+        whole.emplace(
+            f.calls(), f.fd(), WordStore::WordsFileName, WordStore::WordsTemporaryPattern);
+        if (std::optional<ReplaceFailure> failure = whole->create(NewFileAccess::like(oldWords))) {
+            if (failure->step != ReplaceStep::Create || !isWriteRefusal(failure->error))
+                return replaceError(path, *failure);
+            whole.reset();
+        }
+    }
+
+    FileHandle newWords;
+    auto moveRecords = [&]() -> Status {
+        if (whole) {
+            QByteArray bytes = list.words.left(n * RecordSize);
+            bytes.resize(n * RecordSize, '\0');
+            for (const auto& [freed, mover] : moves) {
+                bytes.replace((freed - 1) * RecordSize, RecordSize, recordAt(mover));
+                bytes.replace((mover - 1) * RecordSize, RecordSize, recordAt(freed));
+            }
+            if (std::optional<ReplaceFailure> failure = whole->write(bytes))
+                return replaceError(path, *failure);
+            // Every locker checks, after its flock, that it holds the folder's "words.txt": the
+            // new one is locked before its rename, and held until it is cut.
+            newWords = FileHandle(f.calls().openat(
+                f.fd(), whole->temporary().constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0));
+            if (!newWords.isOpen() || f.calls().flock(newWords.get(), LOCK_EX | LOCK_NB) != 0)
+                return pathError(path, QStringLiteral("could not be locked"), errno);
+            if (std::optional<ReplaceFailure> failure = whole->rename())
+                return replaceError(path, *failure);
+            return f.folderSynced(QStringLiteral("was replaced"));
+        }
+        for (const auto& [freed, mover] : moves) {
+            if (const int error
+                = writeAll(f.calls(), lockedWords, recordAt(mover), (freed - 1) * RecordSize))
+                return pathError(path, QStringLiteral("could not be written"), error);
+        }
+        if (f.calls().fsync(lockedWords) != 0)
+            return pathError(path, QStringLiteral("could not be written to the disk"), errno);
+        return {};
+    };
+    // The count's form is settled, and its new file made, before the first record moves: in a
+    // folder that takes no new file the count is rewritten in place, and where it can be
+    // neither, nothing is moved.
+    if (Status changed = f.changeRecordsAndCount(int(kept), moveRecords); !changed)
+        return changed;
+    // Cut, so that no removed word stands after the count's last record, where a later repair
+    // of a lost count would bring it back.
+    const int cut = newWords.isOpen() ? newWords.get() : lockedWords;
+    if (f.calls().ftruncate(cut, off_t(kept * RecordSize)) != 0)
+        return pathError(path, QStringLiteral("could not be cut to its new end"), errno);
+    if (f.calls().fsync(cut) != 0)
+        return pathError(path, QStringLiteral("could not be written to the disk"), errno);
     return {};
 }
 

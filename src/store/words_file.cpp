@@ -200,3 +200,20 @@ Result<QByteArray> WordsFile::encodeRecord(const QString& word)
     record.replace(2, bytes->size(), *bytes);
     return record;
 }
+
+Status WordsFile::cutAfter(int n)
+{
+    if (!m_file.isOpen())
+        return wordsError(m_shownPath, QStringLiteral("is not open"));
+    struct stat status { };
+    if (::fstat(m_file.get(), &status) != 0)
+        return wordsError(m_shownPath, QStringLiteral("could not be read"), systemErrorText(errno));
+    const qint64 end = qint64(RecordSize) * n;
+    if (qint64(status.st_size) <= end)
+        return {};
+    if (m_calls->ftruncate(m_file.get(), off_t(end)) != 0 || m_calls->fsync(m_file.get()) != 0)
+        return wordsError(m_shownPath,
+            QStringLiteral("could not be cut after its last counted record"),
+            systemErrorText(errno));
+    return {};
+}

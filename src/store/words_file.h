@@ -36,6 +36,8 @@ public:
     Status writeRecords(int first, const QStringList& words);
     // Records already made (encodeRecords), written from record first and pushed to the disk.
     Status writeEncoded(int first, const QByteArray& records);
+    // Cuts the file after record n where it is longer, and pushes that to the disk.
+    Status cutAfter(int n);
     // Takes the list's lock without waiting for it: fails, marked busy, while another writer
     // holds it. Let go of when the file is closed.
     Status lockList();

@@ -102,27 +102,67 @@ TEST(OwnerChangeCalls, AppendingManyWordsIsOneWriteAndOneSyncInsideTheAdditionsP
 
 TEST(OwnerChangeCalls, RemovingMovesTheLastRecordsIntoTheFreedPlacesThenCountsThenCuts)
 {
-    WorkDir dir;
-    dir.writeList({ "CAT", "ELEPHNAT", "DOG", "OWL", "EMU", "GNU" });
-    ASSERT_EQ(::chmod(dir.filePath("stat.dat").toLocal8Bit().constData(), 0640), 0);
-    Logged l = logged(dir);
+    const QString owner = QStringLiteral("%1:%2").arg(::geteuid()).arg(::getegid());
+    const QStringList countReady
+        = { "openat folder stat.dat " + ReadWrite, "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
+              "openat folder " + Count + " " + NewFile + " 0600", "fchown " + Count + " " + owner,
+              "fchmod " + Count + " 0640", "pwrite " + Count + " 3@0", "fsync " + Count };
+    const struct {
+        const char* what;
+        bool newFiles; // the folder takes a new file
+        QStringList calls; // once the lock is held and the count read under it
+    } cases[] = {
+        // A new "words.txt" with GNU and ELEPHNAT swapped, renamed into place, then the count,
+        // then the cut: until the count follows, the list holds the old words, each once.
+        { "a new words file put in place whole", true,
+            QStringList { "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
+                "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
+                "openat folder " + Words + " " + NewFile + " 0600", "fchown " + Words + " " + owner,
+                "fchmod " + Words + " 0604" }
+                + countReady
+                + QStringList { "pwrite " + Words + " 120@0", "fsync " + Words,
+                    "openat folder " + Words + " O_RDWR|O_NOFOLLOW|O_CLOEXEC",
+                    "flock " + Words + " LOCK_EX|LOCK_NB",
+                    "renameat folder " + Words + " folder words.txt",
+                    "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC", "fsync .",
+                    "renameat folder " + Count + " folder stat.dat", "fsync .",
+                    "ftruncate " + Words + " 80", "fsync " + Words } },
+        // The movers written over the freed places, the count rewritten, then the cut.
+        { "in place, where the folder takes no new file", false,
+            { "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
+                "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
+                "openat folder " + Words + " " + NewFile + " 0600 failed",
+                "openat folder stat.dat " + ReadWrite,
+                "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
+                "openat folder " + Count + " " + NewFile + " 0600 failed", "pwrite words.txt 20@20",
+                "fsync words.txt", "pwrite stat.dat 3@0", "ftruncate stat.dat 3", "fsync stat.dat",
+                "ftruncate words.txt 80", "fsync words.txt" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir dir;
+        dir.writeList({ "CAT", "ELEPHNAT", "DOG", "OWL", "EMU", "GNU" });
+        ASSERT_EQ(::chmod(dir.filePath("stat.dat").toLocal8Bit().constData(), 0640), 0);
+        ASSERT_EQ(::chmod(dir.filePath("words.txt").toLocal8Bit().constData(), 0604), 0);
+        Logged l = logged(dir);
+        if (!c.newFiles) {
+            l.log.fail = [](const QString& line) {
+                return line.contains(QLatin1String("O_CREAT|O_EXCL")) ? EACCES : 0;
+            };
+            l.list.setSystemCalls(l.log.calls());
+        }
 
-    // Records 2 and 5 go: GNU moves into 2; EMU itself was to go, so 5 is past the new end.
-    const Result<RemoveResult> removed = l.list.remove({ "ELEPHNAT", "EMU" });
-    ASSERT_TRUE(removed && removed.value().refused == Refusal::None);
-    // The new count is made ready before the first record moves, as an addition's is.
-    const QString owner = ownerOf(dir, "stat.dat");
-    EXPECT_EQ(afterLockAndRead(l.log.lines()),
-        (QStringList { "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
-            "openat folder stat.dat " + ReadWrite, "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
-            "openat folder " + Count + " " + NewFile + " 0600", "fchown " + Count + " " + owner,
-            "fchmod " + Count + " 0640", "pwrite " + Count + " 3@0", "fsync " + Count,
-            "pwrite words.txt 20@20", "fsync words.txt",
-            "renameat folder " + Count + " folder stat.dat", "fsync .", "ftruncate words.txt 80",
-            "fsync words.txt" }))
-        << l.log.lines().join('\n').toStdString();
-    EXPECT_EQ(dir.read("stat.dat"), QByteArray("4\r\n"));
-    EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "CAT", "GNU", "DOG", "OWL" }));
+        // Records 2 and 5 go: GNU moves into 2; EMU itself was to go, so 5 is past the new end.
+        const Result<RemoveResult> removed = l.list.remove({ "ELEPHNAT", "EMU" });
+        ASSERT_TRUE(removed && removed.value().refused == Refusal::None);
+        // The new count is made ready before the first record moves, as an addition's is.
+        EXPECT_EQ(afterLockAndRead(l.log.lines()), c.calls)
+            << l.log.lines().join('\n').toStdString();
+        EXPECT_EQ(dir.read("stat.dat"), QByteArray("4\r\n"));
+        EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "CAT", "GNU", "DOG", "OWL" }));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot),
+            (QStringList { "stat.dat", "words.txt" }));
+    }
 }
 
 TEST(OwnerChangeCalls, ReplacingRenamesTheLongerListsWordsFirstAndTheShorterListsCountFirst)
