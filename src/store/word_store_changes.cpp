@@ -17,8 +17,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -82,22 +85,18 @@ int readAll(int fd, QByteArray* bytes, qint64 limit = LLONG_MAX)
     }
 }
 
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // Both files as they were read: the count as a game reads it, and every byte of "words.txt".
 struct Contents {
     ListReading reading;
     QByteArray words;
 };
 
-Result<Contents> readContents(const ListFolder& f, int wordsFd)
+// The count as a game reads it, and why it cannot be read.
+CountReading readCountReading(const ListFolder& f)
 {
-    Contents list;
-
-    // The count first, as a game reads it.
+    struct {
+        ListReading reading;
+    } list;
     const QString countPath = f.shownPath(WordStore::CountFileName);
     FileHandle count(f.calls().openat(
         f.fd(), WordStore::CountFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0));
@@ -125,6 +124,14 @@ Result<Contents> readContents(const ListFolder& f, int wordsFd)
         else
             list.reading.count = readCountText(bytes);
     }
+    return list.reading.count;
+}
+
+Result<Contents> readContents(const ListFolder& f, int wordsFd)
+{
+    Contents list;
+    // The count first, as a game reads it.
+    list.reading.count = readCountReading(f);
 
     FileHandle own;
     if (wordsFd < 0) {
@@ -370,10 +377,7 @@ Status replaceRecords(const ListFolder& f, const QByteArray& records, int n)
     Result<FileHandle> locked = f.lockWords();
     if (!locked)
         return locked.error();
-    Result<Contents> old = readContents(f, locked.value().get());
-    if (!old)
-        return old.error();
-    const CountReading& oldCountReading = old.value().reading.count;
+    const CountReading oldCountReading = readCountReading(f);
     const qint64 oldCount = oldCountReading.hasNumber() ? oldCountReading.value : 0;
     struct stat oldWords { };
     if (::fstat(locked.value().get(), &oldWords) != 0)
@@ -475,6 +479,185 @@ Result<bool> seedRecords(const ListFolder& f, const QByteArray& words, int count
 
 namespace {
 
+// "words.txt" read a block at a time, through its descriptor.
+class FileSource : public RecordSource {
+public:
+    FileSource(int fd, qint64 size)
+        : m_fd(fd)
+        , m_size(size)
+    {
+    }
+    qint64 size() const override { return m_size; }
+    qint64 read(qint64 offset, char* bytes, qint64 size) const override
+    {
+        return readAt(m_fd, bytes, std::min(size, std::max<qint64>(0, m_size - offset)), offset);
+    }
+    qint64 nextData(qint64 offset) const override
+    {
+        const off_t data = ::lseek(m_fd, off_t(offset), SEEK_DATA);
+        if (data >= 0)
+            return qint64(data);
+        // No data after the offset: the rest is a hole. Anything else: not known.
+        return errno == ENXIO ? -1 : offset;
+    }
+
+private:
+    int m_fd;
+    qint64 m_size;
+};
+
+// Both files of a list opened for a reader: the count read, "words.txt" open (when it is there)
+// and its size.
+struct OpenList {
+    ListReading reading;
+    FileHandle own; // the words file, when this opened it
+    int words = -1;
+};
+
+Result<OpenList> openList(const ListFolder& f, int wordsFd = -1)
+{
+    OpenList list;
+    list.reading.count = readCountReading(f);
+    if (wordsFd < 0) {
+        Result<FileHandle> words = f.openWordsFile(O_RDONLY);
+        if (!words) {
+            struct stat info { };
+            if (::fstatat(f.fd(), WordStore::WordsFileName, &info, AT_SYMLINK_NOFOLLOW) != 0
+                && errno == ENOENT)
+                return list;
+            return words.error();
+        }
+        list.own = std::move(words).value();
+        wordsFd = list.own.get();
+    }
+    struct stat info { };
+    if (::fstat(wordsFd, &info) != 0)
+        return pathError(
+            f.shownPath(WordStore::WordsFileName), QStringLiteral("could not be read"), errno);
+    list.words = wordsFd;
+    list.reading.wordsPresent = true;
+    list.reading.wordsSize = qint64(info.st_size);
+    return list;
+}
+
+// The count names records "words.txt" holds: its last counted record is there whole (the
+// records before it are read by whoever goes through them).
+bool countIsBacked(const OpenList& list)
+{
+    const CountReading& count = list.reading.count;
+    if (!count.hasNumber())
+        return false;
+    if (count.value == 0)
+        return true;
+    if (list.words < 0)
+        return false;
+    char record[RecordSize];
+    const qint64 offset = RecordSize * (qint64(count.value) - 1);
+    const qint64 got = readAt(list.words, record, RecordSize, offset);
+    if (got < 2)
+        return false;
+    const int length = int(static_cast<unsigned char>(record[0]))
+        | int(static_cast<unsigned char>(record[1])) << 8;
+    return length <= WordsFile::MaxWordBytes && got >= 2 + length;
+}
+
+CheckedList checkOpen(const OpenList& list, int* error)
+{
+    CheckedList check;
+    check.reading = list.reading;
+    RecordCheck records
+        = checkRecords(list.reading.count, FileSource(list.words, list.reading.wordsSize));
+    *error = records.error;
+    check.findings = std::move(records.findings);
+    check.wholeRecords = records.wholeRecords;
+    return check;
+}
+
+// The check of the list; a count beyond the records is read again once, since a removal
+// finishing in between replaces "words.txt" before its count.
+Result<CheckedList> checkAgain(const ListFolder& f)
+{
+    for (int attempt = 0;; ++attempt) {
+        Result<OpenList> list = openList(f);
+        if (!list)
+            return list.error();
+        int error = 0;
+        CheckedList check = checkOpen(list.value(), &error);
+        if (error)
+            return pathError(
+                f.shownPath(WordStore::WordsFileName), QStringLiteral("could not be read"), error);
+        const CountReading& count = check.reading.count;
+        if (attempt == 1 || !count.hasNumber() || count.value <= check.wholeRecords)
+            return check;
+    }
+}
+
+// The list opened for a reader or a change: NoListYet, Damaged (with what check finds) or None,
+// read again once where the count is not backed.
+Result<OpenList> openBacked(const ListFolder& f, Refusal* refused, CheckedList* damage)
+{
+    Result<OpenList> list = openList(f);
+    if (!list)
+        return list;
+    if (list.value().reading.noListYet()) {
+        *refused = Refusal::NoListYet;
+        return list;
+    }
+    if (countIsBacked(list.value())) {
+        *refused = Refusal::None;
+        return list;
+    }
+    list = openList(f);
+    if (!list)
+        return list;
+    if (countIsBacked(list.value())) {
+        *refused = Refusal::None;
+        return list;
+    }
+    Result<CheckedList> check = checkAgain(f);
+    if (!check)
+        return check.error();
+    *damage = std::move(check).value();
+    *refused = Refusal::Damaged;
+    return list;
+}
+
+// Goes through records 1 to last a block at a time, handing each word's bytes to each. Says
+// which record could not be read (0 for none); -1 with errno where the file could not be.
+qint64 eachRecord(
+    int fd, qint64 last, const std::function<void(qint64 n, QByteArrayView word)>& each)
+{
+    constexpr qint64 BlockRecords = WordsFile::RecordsPerBlock;
+    std::vector<char> block(static_cast<size_t>(BlockRecords * RecordSize));
+    for (qint64 n = 1; n <= last;) {
+        const qint64 records = std::min(BlockRecords, last - n + 1);
+        const qint64 got = readAt(fd, block.data(), records * RecordSize, RecordSize * (n - 1));
+        if (got < 0)
+            return -1;
+        for (qint64 i = 0; i < records; ++i, ++n) {
+            const qint64 at = i * RecordSize;
+            if (got - at < 2)
+                return n;
+            const int length = int(static_cast<unsigned char>(block[size_t(at)]))
+                | int(static_cast<unsigned char>(block[size_t(at + 1)])) << 8;
+            if (length > WordsFile::MaxWordBytes || got - at - 2 < length)
+                return n;
+            each(n, QByteArrayView(block.data() + at + 2, length));
+        }
+    }
+    return 0;
+}
+
+StoreError unreadableWords(const ListFolder& f, int error)
+{
+    return pathError(
+        f.shownPath(WordStore::WordsFileName), QStringLiteral("could not be read"), error);
+}
+
+} // namespace
+
+namespace {
+
 CheckedList checkOf(const Contents& contents)
 {
     CheckedList check;
@@ -482,17 +665,6 @@ CheckedList checkOf(const Contents& contents)
     check.findings = checkList(contents.reading.count, contents.words);
     check.wholeRecords = wholeRecords(contents.words);
     return check;
-}
-
-// The list as a change finds it: NoListYet, Damaged (with what check finds) or None.
-Refusal refusalOf(const Contents& contents, CheckedList* damage)
-{
-    if (contents.reading.noListYet())
-        return Refusal::NoListYet;
-    if (listReadable(contents.reading.count, contents.words))
-        return Refusal::None;
-    *damage = checkOf(contents);
-    return Refusal::Damaged;
 }
 
 } // namespace
@@ -529,21 +701,20 @@ bool anyRefused(const QList<OfferedWord>& words)
 
 Result<ListReading> WordStore::look() const
 {
-    Result<Contents> contents = readContentsAgain(*m_folder);
-    if (!contents)
-        return contents.error();
-    return contents.value().reading;
+    Result<OpenList> list = openList(*m_folder);
+    if (!list)
+        return list.error();
+    return list.value().reading;
 }
 
 Result<ListCount> WordStore::countWords() const
 {
-    Result<Contents> contents = readContentsAgain(*m_folder);
-    if (!contents)
-        return contents.error();
     ListCount count;
-    count.refused = refusalOf(contents.value(), &count.damage);
+    Result<OpenList> list = openBacked(*m_folder, &count.refused, &count.damage);
+    if (!list)
+        return list.error();
     if (count.refused == Refusal::None)
-        count.count = contents.value().reading.count.value;
+        count.count = list.value().reading.count.value;
     return count;
 }
 
@@ -555,52 +726,55 @@ Result<QStringList> WordStore::readWords(int first, int last) const
     return words.value().readRecords(first, last);
 }
 
-Result<CheckedList> WordStore::check() const
-{
-    Result<Contents> contents = readContentsAgain(*m_folder);
-    if (!contents)
-        return contents.error();
-    return checkOf(contents.value());
-}
+Result<CheckedList> WordStore::check() const { return checkAgain(*m_folder); }
 
 Result<WrittenOut> WordStore::writeOut(
     bool numbered, const std::function<bool(QByteArrayView lines)>& out) const
 {
-    Result<Contents> contents = readContentsAgain(*m_folder);
-    if (!contents)
-        return contents.error();
     WrittenOut written;
-    written.refused = refusalOf(contents.value(), &written.damage);
+    Result<OpenList> list = openBacked(*m_folder, &written.refused, &written.damage);
+    if (!list)
+        return list.error();
     if (written.refused != Refusal::None)
         return written;
-    const QByteArray& words = contents.value().words;
-    const qint64 n = contents.value().reading.count.value;
     QByteArray block;
     constexpr qsizetype BlockSize = 1 << 16;
     block.reserve(BlockSize + 64);
-    for (qint64 record = 1; record <= n; ++record) {
-        if (numbered) {
-            block += QByteArray::number(record);
-            block += ' ';
-        }
-        const QByteArrayView bytes = bytesOfRecord(words, record);
-        // Printable ASCII shows as it is; anything else is decoded and shown as a message would.
-        if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
-            block += bytes;
-        else
-            block += characters::forDisplay(windows1252::decode(bytes.toByteArray())).toUtf8();
-        block += '\n';
-        ++written.words;
-        if (block.size() >= BlockSize) {
-            if (!out(block)) {
-                written.stopped = true;
-                return written;
+    char number[24];
+    const qint64 stopped = eachRecord(
+        list.value().words, list.value().reading.count.value, [&](qint64 n, QByteArrayView word) {
+            if (written.stopped)
+                return;
+            if (numbered) {
+                const int digits = std::snprintf(number, sizeof number, "%lld ", qlonglong(n));
+                block.append(number, digits);
             }
-            block.clear();
-        }
+            // Printable ASCII shows as it is; anything else is decoded and shown as a message
+            // would show it.
+            if (std::all_of(word.begin(), word.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+                block += word;
+            else
+                block += characters::forDisplay(windows1252::decode(word.toByteArray())).toUtf8();
+            block += '\n';
+            ++written.words;
+            if (block.size() >= BlockSize) {
+                written.stopped = !out(block);
+                block.clear();
+            }
+        });
+    if (stopped < 0)
+        return unreadableWords(*m_folder, errno);
+    if (stopped > 0) {
+        // A counted record that cannot be read ends the listing there.
+        Result<CheckedList> check = checkAgain(*m_folder);
+        if (!check)
+            return check.error();
+        written.damage = std::move(check).value();
+        written.refused = Refusal::Damaged;
+        return written;
     }
-    if (!block.isEmpty() && !out(block))
-        written.stopped = true;
+    if (!written.stopped && !block.isEmpty())
+        written.stopped = !out(block);
     return written;
 }
 
@@ -608,10 +782,9 @@ Result<AddResult> WordStore::add(const QStringList& words) const
 {
     AddResult result;
     result.words = judge(words);
-    Result<Contents> first = readContentsAgain(*m_folder);
-    if (!first)
+    if (Result<OpenList> first = openBacked(*m_folder, &result.refused, &result.damage); !first)
         return first.error();
-    if (result.refused = refusalOf(first.value(), &result.damage); result.refused != Refusal::None)
+    if (result.refused != Refusal::None)
         return result;
 
     // The add-word screen's own addition: its lock, and its one way of writing, which makes the
@@ -622,33 +795,48 @@ Result<AddResult> WordStore::add(const QStringList& words) const
     const Result<int> count = addition.value().count();
     if (!count)
         return count.error();
-    // Read again, and unchanged while the addition holds the lock.
-    Result<Contents> contents = readContents(*m_folder, -1);
-    if (!contents)
-        return contents.error();
-    if (result.refused = refusalOf(contents.value(), &result.damage);
-        result.refused != Refusal::None)
-        return result;
-
-    // By the records' bytes: each is one character of the code page. The first record of each
-    // word wins.
-    const QByteArray& bytes = contents.value().words;
     const qint64 before = count.value();
-    QHash<QByteArrayView, qint64> inList;
-    inList.reserve(before);
-    for (qint64 n = before; n >= 1; --n)
-        inList.insert(bytesOfRecord(bytes, n), n);
+
+    // The words to look for, by their records' bytes (each byte one character of the code
+    // page); the list is read once, and each record looked up.
+    QHash<QByteArray, qsizetype> wanted;
+    for (qsizetype i = 0; i < result.words.size(); ++i) {
+        const OfferedWord& word = result.words[i];
+        if (word.fate == OfferedWord::Fate::Added)
+            wanted.insert(windows1252::encode(word.verdict.word).value_or(QByteArray()), i);
+    }
+    Result<OpenList> list = openList(*m_folder);
+    if (!list)
+        return list.error();
+    qint64 stopped = 0;
+    if (!wanted.isEmpty()) {
+        stopped = eachRecord(list.value().words, before, [&](qint64 n, QByteArrayView bytes) {
+            const auto found
+                = wanted.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+            if (found == wanted.constEnd())
+                return;
+            OfferedWord& word = result.words[found.value()];
+            if (word.fate == OfferedWord::Fate::Added) {
+                word.fate = OfferedWord::Fate::InList;
+                word.record = n;
+            }
+        });
+    }
+    if (stopped < 0)
+        return unreadableWords(*m_folder, errno);
+    if (stopped > 0) {
+        Result<CheckedList> check = checkAgain(*m_folder);
+        if (!check)
+            return check.error();
+        result.damage = std::move(check).value();
+        result.refused = Refusal::Damaged;
+        return result;
+    }
 
     QStringList added;
     for (OfferedWord& word : result.words) {
         if (word.fate != OfferedWord::Fate::Added)
             continue;
-        const QByteArray stored = windows1252::encode(word.verdict.word).value_or(QByteArray());
-        if (const auto found = inList.constFind(stored); found != inList.constEnd()) {
-            word.fate = OfferedWord::Fate::InList;
-            word.record = found.value();
-            continue;
-        }
         word.record = before + added.size() + 1;
         added.append(word.verdict.word);
     }
@@ -672,10 +860,9 @@ Result<AddResult> WordStore::add(const QStringList& words) const
 Result<RemoveResult> WordStore::remove(const QStringList& words) const
 {
     RemoveResult result;
-    Result<Contents> first = readContentsAgain(*m_folder);
-    if (!first)
+    if (Result<OpenList> first = openBacked(*m_folder, &result.refused, &result.damage); !first)
         return first.error();
-    if (result.refused = refusalOf(first.value(), &result.damage); result.refused != Refusal::None)
+    if (result.refused != Refusal::None)
         return result;
     Result<FileHandle> locked = m_folder->lockWords();
     if (!locked)
@@ -684,23 +871,39 @@ Result<RemoveResult> WordStore::remove(const QStringList& words) const
     if (!read)
         return read.error();
     const Contents& contents = read.value();
-    if (result.refused = refusalOf(contents, &result.damage); result.refused != Refusal::None)
+    if (!listReadable(contents.reading.count, contents.words)) {
+        result.damage = checkOf(contents);
+        result.refused = Refusal::Damaged;
         return result;
+    }
 
     // Both sides upper-cased: "elephnat" takes out "ELEPHNAT", and a word stored in lower case
-    // by hand goes as well. Most records are plain ASCII: only a record of the length of a
-    // wanted word is decoded at all.
+    // by hand goes as well. A record of plain ASCII is upper-cased byte by byte and looked up
+    // by its bytes; only another is decoded.
     QHash<QString, QList<qint64>> recordsOf;
-    for (const QString& word : words)
-        recordsOf.insert(characters::toUpperSimple(word), {});
-    QSet<qsizetype> lengths;
-    for (auto it = recordsOf.keyBegin(); it != recordsOf.keyEnd(); ++it)
-        lengths.insert(it->size());
+    QHash<QByteArray, QString> byBytes;
+    for (const QString& word : words) {
+        const QString upper = characters::toUpperSimple(word);
+        recordsOf.insert(upper, {});
+        if (const std::optional<QByteArray> bytes = windows1252::encode(upper))
+            byBytes.insert(*bytes, upper);
+    }
     const qint64 n = contents.reading.count.value;
+    char upper[WordsFile::MaxWordBytes];
     for (qint64 record = 1; record <= n; ++record) {
         const QByteArrayView bytes = bytesOfRecord(contents.words, record);
-        if (!lengths.contains(bytes.size()))
+        bool ascii = true;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            ascii = ascii && (static_cast<unsigned char>(c) < 0x80);
+            upper[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+        }
+        if (ascii) {
+            const auto found = byBytes.constFind(QByteArray::fromRawData(upper, bytes.size()));
+            if (found != byBytes.constEnd())
+                recordsOf[found.value()].append(record);
             continue;
+        }
         const auto found
             = recordsOf.find(characters::toUpperSimple(wordOfRecord(contents.words, record)));
         if (found != recordsOf.end())
@@ -769,7 +972,7 @@ Result<RepairResult> WordStore::repair() const
 {
     using Outcome = RepairResult::Outcome;
     RepairResult result;
-    Result<Contents> first = readContentsAgain(*m_folder);
+    Result<OpenList> first = openList(*m_folder);
     if (!first)
         return first.error();
     if (first.value().reading.noListYet()) {
@@ -783,16 +986,10 @@ Result<RepairResult> WordStore::repair() const
     Result<FileHandle> locked = m_folder->lockWords();
     if (!locked)
         return locked.error();
-    Result<Contents> read = readContents(*m_folder, locked.value().get());
-    if (!read)
-        return read.error();
-    const CountReading& count = read.value().reading.count;
-    const QByteArray& words = read.value().words;
-    CheckedList check;
-    check.reading = read.value().reading;
-    check.wholeRecords = wholeRecords(words);
-    const qint64 whole = check.wholeRecords;
-
+    Result<OpenList> list = openList(*m_folder, locked.value().get());
+    if (!list)
+        return list.error();
+    const CountReading& count = list.value().reading.count;
     if (count.state == CountReading::State::Unreadable) {
         result.outcome = Outcome::CountUnreadable;
         result.problem = count.problem;
@@ -802,6 +999,16 @@ Result<RepairResult> WordStore::repair() const
         result.outcome = Outcome::CountZero;
         return result;
     }
+    // Every record is read once, to count the whole ones; a count that "words.txt" backs is
+    // left as it is.
+    const RecordCheck records
+        = checkRecords(count, FileSource(list.value().words, list.value().reading.wordsSize));
+    if (records.error)
+        return unreadableWords(*m_folder, records.error);
+    CheckedList check;
+    check.reading = list.value().reading;
+    check.wholeRecords = records.wholeRecords;
+    const qint64 whole = check.wholeRecords;
     if (!check.countCanBeRepaired()) {
         result.outcome = Outcome::NothingToRepair;
         result.count = count.value;
@@ -809,6 +1016,15 @@ Result<RepairResult> WordStore::repair() const
     }
     if (whole == 0) {
         result.outcome = Outcome::NoWholeRecord;
+        return result;
+    }
+    // A record that holds no word is no word a list had: a hole in the file, or what was never
+    // written. A count over such records is not written.
+    if (records.emptyRecords > 0) {
+        result.outcome = Outcome::EmptyRecords;
+        result.count = records.emptyRecords;
+        result.firstEmpty = records.firstEmpty;
+        result.wholeRecords = whole;
         return result;
     }
     if (whole > INT_MAX) {
@@ -819,8 +1035,14 @@ Result<RepairResult> WordStore::repair() const
         return written.error();
     result.count = whole;
     // What came back: the last three words counted, the last under the new count's number.
-    for (qint64 n = std::max<qint64>(1, whole - 2); n <= whole; ++n)
-        result.last.append({ n, wordOfRecord(words, n) });
+    Result<WordsFile> words = openWordsToRead();
+    if (words) {
+        const int from = int(std::max<qint64>(1, whole - 2));
+        if (Result<QStringList> last = words.value().readRecords(from, int(whole)); last) {
+            for (qsizetype i = 0; i < last.value().size(); ++i)
+                result.last.append({ from + i, last.value().at(i) });
+        }
+    }
     return result;
 }
 
