@@ -482,10 +482,12 @@ namespace {
 // "words.txt" read a block at a time, through its descriptor.
 class FileSource : public RecordSource {
 public:
-    FileSource(int fd, qint64 size)
+    // The file as it is now: what it grows by meanwhile is not read.
+    explicit FileSource(int fd)
         : m_fd(fd)
-        , m_size(size)
     {
+        struct stat info { };
+        m_size = ::fstat(fd, &info) == 0 ? qint64(info.st_size) : 0;
     }
     qint64 size() const override { return m_size; }
     qint64 read(qint64 offset, char* bytes, qint64 size) const override
@@ -503,7 +505,7 @@ public:
 
 private:
     int m_fd;
-    qint64 m_size;
+    qint64 m_size = 0;
 };
 
 // Both files of a list opened for a reader: the count read, "words.txt" open (when it is there)
@@ -565,8 +567,7 @@ CheckedList checkOpen(const OpenList& list, int* error)
 {
     CheckedList check;
     check.reading = list.reading;
-    RecordCheck records
-        = checkRecords(list.reading.count, FileSource(list.words, list.reading.wordsSize));
+    RecordCheck records = checkRecords(list.reading.count, FileSource(list.words));
     *error = records.error;
     check.findings = std::move(records.findings);
     check.wholeRecords = records.wholeRecords;
@@ -1001,8 +1002,7 @@ Result<RepairResult> WordStore::repair() const
     }
     // Every record is read once, to count the whole ones; a count that "words.txt" backs is
     // left as it is.
-    const RecordCheck records
-        = checkRecords(count, FileSource(list.value().words, list.value().reading.wordsSize));
+    const RecordCheck records = checkRecords(count, FileSource(list.value().words));
     if (records.error)
         return unreadableWords(*m_folder, records.error);
     CheckedList check;
