@@ -649,23 +649,31 @@ qint64 eachRecord(
     return 0;
 }
 
+// Both files under the lock held on wordsFd, "words.txt" only as far as the count's records go:
+// what a change keeps is the list, never what stands after it.
+Result<Contents> readCounted(const ListFolder& f, int wordsFd)
+{
+    Result<OpenList> list = openList(f, wordsFd);
+    if (!list)
+        return list.error();
+    Contents contents;
+    contents.reading = list.value().reading;
+    const CountReading& count = contents.reading.count;
+    const qint64 wanted = std::min<qint64>(
+        contents.reading.wordsSize, count.hasNumber() ? RecordSize * count.value : 0);
+    contents.words.resize(qsizetype(wanted));
+    const qint64 got = wanted > 0 ? readAt(wordsFd, contents.words.data(), wanted, 0) : 0;
+    if (got < 0)
+        return pathError(
+            f.shownPath(WordStore::WordsFileName), QStringLiteral("could not be read"), errno);
+    contents.words.resize(qsizetype(got));
+    return contents;
+}
+
 StoreError unreadableWords(const ListFolder& f, int error)
 {
     return pathError(
         f.shownPath(WordStore::WordsFileName), QStringLiteral("could not be read"), error);
-}
-
-} // namespace
-
-namespace {
-
-CheckedList checkOf(const Contents& contents)
-{
-    CheckedList check;
-    check.reading = contents.reading;
-    check.findings = checkList(contents.reading.count, contents.words);
-    check.wholeRecords = wholeRecords(contents.words);
-    return check;
 }
 
 } // namespace
@@ -868,12 +876,15 @@ Result<RemoveResult> WordStore::remove(const QStringList& words) const
     Result<FileHandle> locked = m_folder->lockWords();
     if (!locked)
         return locked.error();
-    Result<Contents> read = readContents(*m_folder, locked.value().get());
+    Result<Contents> read = readCounted(*m_folder, locked.value().get());
     if (!read)
         return read.error();
     const Contents& contents = read.value();
     if (!listReadable(contents.reading.count, contents.words)) {
-        result.damage = checkOf(contents);
+        Result<CheckedList> check = checkAgain(*m_folder);
+        if (!check)
+            return check.error();
+        result.damage = std::move(check).value();
         result.refused = Refusal::Damaged;
         return result;
     }

@@ -840,6 +840,8 @@ TEST(WordsReading, AWordsFileWithHolesIsReadInBlocksAndItsHolesAreNeverCounted)
             "stat.dat is missing, so no game can start\n1 problem\n",
             "wordrop-words: wordrop-words repair writes the count again from the records of "
             "words.txt\n" },
+        // The change keeps the list, never what stands after it.
+        { "remove", QByteArray("3\r\n"), { "remove", "DOG" }, Done, "2 DOG\n", "" },
         { "repair, the count lost", std::nullopt, { "repair" }, Refused, "",
             QStringLiteral("wordrop-words: words.txt holds %1 whole records, and %2 of them "
                            "hold no word (the first is record 4), as in a file with holes or "
@@ -858,6 +860,10 @@ TEST(WordsReading, AWordsFileWithHolesIsReadInBlocksAndItsHolesAreNeverCounted)
         EXPECT_EQ(ran.out, c.out);
         EXPECT_EQ(ran.err, c.err);
         EXPECT_EQ(dir.exists("stat.dat"), c.count.has_value());
+        if (c.arguments.first() == QLatin1String("remove")) {
+            expectFiles(taken(dir), list({ "CAT", "APPLE" }));
+            continue;
+        }
         EXPECT_EQ(QFileInfo(dir.filePath("words.txt")).size(), Size);
     }
 }
