@@ -92,7 +92,8 @@ public:
     // Everything a game could trip on, read a block at a time.
     Result<CheckedList> check() const;
     // The words, one a line in UTF-8 ("N WORD" when numbered), shown as forDisplay shows them,
-    // handed to out a block at a time; out returns false to stop. A damaged list writes nothing.
+    // handed to out a block at a time; out returns false to stop. A count that "words.txt" does
+    // not back writes nothing; a counted record that cannot be read ends the lines there.
     Result<WrittenOut> writeOut(
         bool numbered, const std::function<bool(QByteArrayView lines)>& out) const;
     // Adds the words that the new-word rule accepts, each once, none already in the list, after
