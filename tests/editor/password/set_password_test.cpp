@@ -150,6 +150,22 @@ protected:
     WorkDir dir;
 };
 
+// Whether the user may run the tool where the build put it: a build in a folder only its owner
+// may enter leaves the program out of another user's reach.
+bool runnableBy(uid_t user)
+{
+    const QByteArray path = QFile::encodeName(Tool);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
+            ::_exit(2);
+        ::_exit(::access(path.constData(), X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)
+        && WEXITSTATUS(status) == 0;
+}
+
 TEST_F(SetPasswordTest, ReadsOneLineFromAPipeAndWritesItsHashForTheOwnerOnly)
 {
     const Run run = runPiped(" two words \nsecond line\n");
@@ -487,6 +503,9 @@ TEST_F(SetPasswordTest, RunByTheUserItFollowsTheUsersOwnLinks)
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can run the tool as another user (CI runs the suite as root)";
     constexpr uid_t User = 65534;
+    if (!runnableBy(User))
+        GTEST_SKIP() << "the tool's own folder is closed to other users here (as in a package "
+                        "build's private scratch folder)";
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
     const QString home = dir.filePath(QStringLiteral("home"));
     const QString target = home + QStringLiteral("/dotfiles/wordrop.conf");
