@@ -679,35 +679,22 @@ namespace {
     std::optional<QList<TextList::Line>> Command::readTextList(const QString& file, bool forReplace)
     {
         const bool standardInput = file == QLatin1String("-");
-        std::optional<QByteArray> bytes;
-        if (standardInput) {
-            bytes = m_call.readInput ? m_call.readInput() : std::nullopt;
-            if (!bytes) {
+        const TextList list
+            = standardInput ? TextList::read(m_call.readInput) : TextList::readFile(file);
+        if (list.refusal && list.refusal->reason == TextList::Refusal::Reason::Unreadable) {
+            if (standardInput)
                 m_session.say(
                     QStringLiteral("standard input could not be read; nothing was changed"));
-                return std::nullopt;
-            }
-        } else {
-            QFile text(file);
-            if (!text.open(QIODevice::ReadOnly)) {
+            else
                 m_session.say(QStringLiteral("%1: %2; nothing was changed")
-                                  .arg(shown(file), text.errorString()));
-                return std::nullopt;
-            }
-            bytes = text.readAll();
-            if (text.error() != QFileDevice::NoError) {
-                m_session.say(QStringLiteral("%1: %2; nothing was changed")
-                                  .arg(shown(file), text.errorString()));
-                return std::nullopt;
-            }
+                                  .arg(shown(file), list.refusal->text));
+            return std::nullopt;
         }
-        const TextList list = TextList::read(*bytes);
-        if (list.firstBadLine) {
-            m_session.say(
-                QStringLiteral("%1:%2: is not UTF-8 text; the file is refused and nothing "
-                               "was changed")
-                    .arg(shown(file))
-                    .arg(*list.firstBadLine));
+        if (list.refusal) {
+            m_session.say(QStringLiteral("%1:%2: %3; the file is refused and nothing was changed")
+                              .arg(shown(file))
+                              .arg(list.refusal->line)
+                              .arg(list.refusal->text));
             return std::nullopt;
         }
         if (forReplace && list.words.isEmpty()) {

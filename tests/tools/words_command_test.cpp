@@ -90,7 +90,7 @@ Ran run(const WorkDir& dir, QStringList arguments, const QByteArray& input = {},
                                : PlayerFolder { {},
                                      QStringLiteral("HOME is not set, so there is "
                                                     "no folder for your word list") };
-    call.readInput = [input]() { return std::optional<QByteArray>(input); };
+    call.readInput = TextList::sourceOf(input);
     const wordsCommand::Outcome outcome = wordsCommand::run(call);
     auto unplaced = [&](const QByteArray& bytes) {
         return QString::fromUtf8(bytes)
@@ -421,6 +421,25 @@ TEST(WordsChanges, EachChangeWritesTheNewListOrNothing)
             { "import", "{LIST}" }, "owl\nbee\n\xE9t\xE9\nfox\n\xFF\n", Refused, "",
             "wordrop-words: {LIST}:3: is not UTF-8 text; the file is refused and nothing was "
             "changed\n",
+            Three },
+        { "import refuses a file whose lines end in CR alone", Three, { "import", "{LIST}" },
+            "owl\rbee\rfox\r", Refused, "",
+            "wordrop-words: {LIST}:1: ends a line in a carriage return alone (CR), so the file is "
+            "not one word a line; save it with LF or CRLF line ends; the file is refused and "
+            "nothing was changed\n",
+            Three },
+        { "import refuses a line longer than any word, quoting only its start", Three,
+            { "import", "{LIST}" }, "owl\n" + QByteArray(100000, 'x') + "\nbee\n", Refused, "",
+            "wordrop-words: {LIST}:2: is longer than any word can be (more than 4096 bytes, "
+            "starting \"xxxxxxxxxxxxxxxx...\"); the file is refused and nothing was changed\n",
+            Three },
+        { "import refuses a byte-order mark after the start", Three, { "import", "{LIST}" },
+            "owl\n\xEF\xBB\xBF"
+            "bee\n",
+            Refused, "",
+            "wordrop-words: {LIST}:2: holds a byte-order mark (U+FEFF), which belongs only at the "
+            "very start of a file; it may be two files joined together; the file is refused and "
+            "nothing was changed\n",
             Three },
         { "import of a missing file", Three, { "import", "{DIR}/none.txt" }, {}, Refused, "",
             "wordrop-words: {DIR}/none.txt: No such file or directory; nothing was changed\n",
