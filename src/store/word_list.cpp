@@ -581,6 +581,9 @@ Result<bool> WordList::seed(const QByteArray& words, int count) const
         return seeding.error();
     if (present(WordStore::CountFileName))
         return false;
+    // A first run killed before its count was in place left its temporaries: no other writer
+    // is at work while the folder is locked.
+    removeLeftovers();
     if (!present(WordStore::WordsFileName)) {
         Status placed = placeNewList(words, count, false);
         if (!placed && placed.error().busy)

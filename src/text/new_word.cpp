@@ -3,12 +3,48 @@
 #include "text/new_word.h"
 
 #include "text/characters.h"
+#include "text/windows1252.h"
+
+namespace {
+
+// A word of one to nine ASCII letters: each is one character, one byte in its record, and
+// upper-cased by ASCII alone.
+std::optional<NewWordVerdict> plainWord(const QString& text)
+{
+    const qsizetype size = text.size();
+    if (size < 1 || size > characters::MaxPerWord)
+        return std::nullopt;
+    NewWordVerdict verdict;
+    verdict.length = size;
+    verdict.record.resize(size);
+    char* record = verdict.record.data();
+    const QChar* units = text.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = units[i].unicode();
+        const char16_t upper = unit >= u'a' && unit <= u'z' ? char16_t(unit - (u'a' - u'A')) : unit;
+        if (upper < u'A' || upper > u'Z')
+            return std::nullopt;
+        record[i] = char(upper);
+    }
+    verdict.word = QString::fromLatin1(verdict.record);
+    return verdict;
+}
+
+} // namespace
 
 NewWordVerdict judgeNewWord(const QString& text)
 {
+    if (std::optional<NewWordVerdict> plain = plainWord(text))
+        return *std::move(plain);
+    return judgeNewWordByWholeRule(text);
+}
+
+NewWordVerdict judgeNewWordByWholeRule(const QString& given)
+{
     NewWordVerdict verdict;
-    verdict.length = characters::count(text);
-    // The length comes first: a text far too long is refused for that, whatever it holds.
+    // The length comes first, counted without a string for each character: a text far too long
+    // is refused for that, whatever it holds.
+    verdict.length = characters::count(given);
     if (verdict.length > characters::MaxPerWord) {
         verdict.refusal = NewWordVerdict::Refusal::TooLong;
         return verdict;
@@ -17,6 +53,8 @@ NewWordVerdict judgeNewWord(const QString& text)
         verdict.refusal = NewWordVerdict::Refusal::Empty;
         return verdict;
     }
+    const QString text = given.normalized(QString::NormalizationForm_C);
+    verdict.length = characters::count(text);
     if (const std::optional<characters::UnfitCharacter> unfit
         = characters::firstUnfitCharacter(text)) {
         verdict.refusal = unfit->reason == characters::UnfitCharacter::Reason::Invisible
@@ -35,5 +73,6 @@ NewWordVerdict judgeNewWord(const QString& text)
         }
     }
     verdict.word = characters::toUpperSimple(text);
+    verdict.record = windows1252::encode(verdict.word).value_or(QByteArray());
     return verdict;
 }

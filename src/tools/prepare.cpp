@@ -11,7 +11,35 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdlib>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Makes the folder and the folders it is in, where they are not there yet; 0, or why one could
+// not be made.
+int madeFolder(const QByteArray& path)
+{
+    for (qsizetype end = path.indexOf('/', 1);; end = path.indexOf('/', end + 1)) {
+        const QByteArray folder = end < 0 ? path : path.first(end);
+        if (::mkdir(folder.constData(), 0777) != 0) {
+            const int error = errno;
+            struct stat info { };
+            if (error != EEXIST)
+                return error;
+            if (::stat(folder.constData(), &info) != 0)
+                return errno;
+            if (!S_ISDIR(info.st_mode))
+                return ENOTDIR;
+        }
+        if (end < 0)
+            return 0;
+    }
+}
+
+} // namespace
 
 InstalledPaths InstalledPaths::ofThisProgram()
 {
@@ -39,10 +67,13 @@ Spelling spellingOfThisUser()
 Prepared Prepared::folder(const QString& path, bool makeFolder, const QString& shippedList)
 {
     const QString shownFolder = characters::forDisplay(path);
-    if (makeFolder && !QDir().mkpath(path))
-        return { QStringLiteral("The folder for your word list, \"%1\", could not be made.")
-                     .arg(shownFolder),
-            false };
+    if (makeFolder) {
+        if (const int error = madeFolder(QFile::encodeName(QDir::cleanPath(path))))
+            return { QStringLiteral("The folder for your word list, \"%1\", could not be made "
+                                    "(%2).")
+                         .arg(shownFolder, qt_error_string(error)),
+                false };
+    }
 
     Result<WordList> shipped = WordList::open(shippedList);
     if (!shipped)

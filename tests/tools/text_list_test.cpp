@@ -3,6 +3,7 @@
 // The reader of a parent's or a teacher's text list, the player's folder, and the built command.
 
 #include "tools/player_folder.h"
+#include "tools/prepare.h"
 #include "tools/text_list.h"
 
 #include "support/print_qstring.h"
@@ -215,6 +216,31 @@ TEST(PlayerFolder, IsTheDataHomesWordropFolderAndNeverARelativeOne)
         const PlayerFolder folder = PlayerFolder::from(c.xdgDataHome, c.home, c.homeSet);
         EXPECT_EQ(folder.path, QString::fromUtf8(c.path));
         EXPECT_EQ(folder.problem, QString::fromUtf8(c.problem));
+    }
+}
+
+TEST(Prepared, SaysWhyTheFolderForTheListCouldNotBeMade)
+{
+    const struct {
+        const char* what;
+        const char* folder; // under the test's own folder, where "file" is a file
+        const char* reason;
+    } cases[] = {
+        { "a file where the folder should be", "file", "Not a directory" },
+        { "a file where a folder above it should be", "file/wordrop", "Not a directory" },
+        { "a name too long for the system", nullptr, "File name too long" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir dir;
+        dir.write("file", "not a folder");
+        const QString folder
+            = c.folder ? dir.filePath(c.folder) : dir.filePath(QString(300, QLatin1Char('x')));
+        const Prepared prepared = Prepared::folder(folder, true, dir.filePath("shipped"));
+        EXPECT_EQ(prepared.failure,
+            QStringLiteral("The folder for your word list, \"%1\", could not be made (%2).")
+                .arg(folder, QLatin1String(c.reason)));
+        EXPECT_FALSE(prepared.seeded);
     }
 }
 

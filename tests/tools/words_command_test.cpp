@@ -642,6 +642,8 @@ TEST(WordsPrepare, PutsTheShippedListWhereThereIsNoneAndTouchesNoOther)
         int status;
         const char* said; // on standard output when done, as a message when refused
         Files after;
+        // A temporary a first run killed on its way left in the player's folder.
+        const char* leftover = nullptr;
     } cases[] = {
         { "no list yet", NoList, shipped, Done,
             "the list in \"{DIR}/player\" is now the one that comes with "
@@ -659,6 +661,12 @@ TEST(WordsPrepare, PutsTheShippedListWhereThereIsNoneAndTouchesNoOther)
         { "words of the player's own without their count", { std::nullopt, Three.words }, shipped,
             Done, "there is a list in \"{DIR}/player\" already; nothing was changed\n",
             { std::nullopt, Three.words } },
+        { "a first run killed before its words were in place", NoList, shipped, Done,
+            "the list in \"{DIR}/player\" is now the one that comes with Wordrop\n", shipped,
+            ".words.txt.wordrop-Ab12Cd" },
+        { "a first run killed before its count was in place", { std::nullopt, shipped.words },
+            shipped, Done, "the list in \"{DIR}/player\" is now the one that comes with Wordrop\n",
+            shipped, ".stat.dat.wordrop-Ab12Cd" },
         { "the shipped list damaged", NoList, { QByteArray("3\r\n"), shipped.words }, Refused,
             "wordrop-words: The word list that comes with Wordrop, in \"{DIR}/shipped\", is "
             "damaged or empty; reinstalling Wordrop brings it back.\n",
@@ -677,6 +685,8 @@ TEST(WordsPrepare, PutsTheShippedListWhereThereIsNoneAndTouchesNoOther)
         };
         at("player", c.before);
         at("shipped", c.shippedFiles);
+        if (c.leftover)
+            dir.write(QStringLiteral("player/") + QLatin1String(c.leftover), "3\r");
 
         wordsCommand::Call call;
         call.arguments = { "--folder", dir.filePath("player"), "prepare" };
