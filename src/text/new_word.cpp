@@ -39,12 +39,12 @@ NewWordVerdict judgeNewWord(const QString& text)
     return judgeNewWordByWholeRule(text);
 }
 
-NewWordVerdict judgeNewWordByWholeRule(const QString& given)
+NewWordVerdict judgeNewWordByWholeRule(const QString& text)
 {
     NewWordVerdict verdict;
     // The length comes first, counted without a string for each character: a text far too long
     // is refused for that, whatever it holds.
-    verdict.length = characters::count(given);
+    verdict.length = characters::count(text);
     if (verdict.length > characters::MaxPerWord) {
         verdict.refusal = NewWordVerdict::Refusal::TooLong;
         return verdict;
@@ -53,10 +53,10 @@ NewWordVerdict judgeNewWordByWholeRule(const QString& given)
         verdict.refusal = NewWordVerdict::Refusal::Empty;
         return verdict;
     }
-    const QString text = given.normalized(QString::NormalizationForm_C);
-    verdict.length = characters::count(text);
+    const QString composed = text.normalized(QString::NormalizationForm_C);
+    verdict.length = characters::count(composed);
     if (const std::optional<characters::UnfitCharacter> unfit
-        = characters::firstUnfitCharacter(text)) {
+        = characters::firstUnfitCharacter(composed)) {
         verdict.refusal = unfit->reason == characters::UnfitCharacter::Reason::Invisible
             ? NewWordVerdict::Refusal::Invisible
             : NewWordVerdict::Refusal::Unstorable;
@@ -64,7 +64,7 @@ NewWordVerdict judgeNewWordByWholeRule(const QString& given)
         return verdict;
     }
     // The same nine texts the game refuses as a guess; the digit 0 is a guess like any other.
-    for (const QString& character : characters::split(text)) {
+    for (const QString& character : characters::split(composed)) {
         if (character.size() == 1 && character.at(0) >= QLatin1Char('1')
             && character.at(0) <= QLatin1Char('9')) {
             verdict.refusal = NewWordVerdict::Refusal::UnguessableDigit;
@@ -72,7 +72,7 @@ NewWordVerdict judgeNewWordByWholeRule(const QString& given)
             return verdict;
         }
     }
-    verdict.word = characters::toUpperSimple(text);
+    verdict.word = characters::toUpperSimple(composed);
     verdict.record = windows1252::encode(verdict.word).value_or(QByteArray());
     return verdict;
 }
