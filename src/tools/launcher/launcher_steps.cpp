@@ -53,6 +53,7 @@ namespace {
 
 } // namespace
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the rule's order, as PlayerFolder's
 Folder playerFolder(const char* xdgDataHome, const char* home)
 {
     if (xdgDataHome && xdgDataHome[0] == '/')
@@ -165,7 +166,7 @@ Ran runQuietly(
     return { waitFor(child), withoutName(text, name) };
 }
 
-void runWithInput(const std::string& program, const std::string& text)
+void runWithInput(const std::string& program, std::string_view text)
 {
     std::array<int, 2> input {};
     if (::pipe2(input.data(), O_CLOEXEC) != 0)

@@ -47,6 +47,6 @@ Ran runQuietly(
     const std::string& program, const std::vector<std::string>& arguments, std::string_view name);
 
 // Runs a program with the text on its standard input, and waits for it to end.
-void runWithInput(const std::string& program, const std::string& text);
+void runWithInput(const std::string& program, std::string_view text);
 
 } // namespace launcher
