@@ -5,7 +5,10 @@
 # in one run: the Google Benchmark programs, then the start-up probes launched in turn under
 # Xvfb (timed from inside to the end of the first paint, and from outside, by
 # wordrop-outside-probe, to the first frame on the screen) and offscreen. Prints medians and the ratios that the targets are set on, as the tables
-# of docs/performance.md. Not run by CI.
+# of docs/performance.md; then each wordrop-words command beside its floor, a plain C program
+# doing the same reads, writes and syncs (bench/floor_bench.sh). Not run by CI.
+#
+#   scripts/bench.sh [PART...]   google, start-up, floor; all three unless named
 #
 #   WORDROP_BENCH_RUNS        launches of each start-up probe per platform (default 15)
 #   WORDROP_BENCH_REPETITIONS repetitions of each Google benchmark (default 9)
@@ -24,6 +27,8 @@ display=${WORDROP_BENCH_DISPLAY:-:62}
 
 "$root/scripts/setup.sh" bench time xvfb
 bench=$build_dir/bench
+parts=${*:-google start-up floor speech}
+want() { [[ " $parts " == *" $1 "* ]]; }
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -40,6 +45,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "nan" }'; }
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t) ? "met" : "missed" }'; }
 
+if want google; then
 echo "== Google benchmarks: medians of $repetitions repetitions, interleaved =="
 gbench() {
     local program=$1
@@ -59,6 +65,9 @@ gbench wordrop-bench-screens
 "$bench/wordrop-bench-words" --benchmark_repetitions="$repetitions" \
     --benchmark_enable_random_interleaving=true --benchmark_min_time="$min_time" \
     --benchmark_report_aggregates_only=true
+"$bench/wordrop-bench-text" --benchmark_repetitions="$repetitions" \
+    --benchmark_enable_random_interleaving=true --benchmark_min_time="$min_time" \
+    --benchmark_report_aggregates_only=true
 # The median real time, in microseconds, of a benchmark in one of the CSV files.
 gmedian() {
     awk -F, -v name="\"$2_median\"" '
@@ -73,6 +82,9 @@ start1m=$(gmedian wordrop-bench-game startGame/1000000)
 add10=$(gmedian wordrop-bench-editor addWord/10)
 add1m=$(gmedian wordrop-bench-editor addWord/1000000)
 
+fi
+
+if want start-up; then
 echo
 echo "== Start-up probes: $runs launches of each, in turn, per platform =="
 if [ ! -S "/tmp/.X11-unix/X${display#:}" ]; then
@@ -87,10 +99,11 @@ if [ ! -S "/tmp/.X11-unix/X${display#:}" ]; then
     done
 fi
 
-probes=(title bare label texts)
+probes=(title bare label texts launcher)
 command_of() {
     case $1 in
     title) echo "$bench/wordrop-probe" ;;
+    launcher) echo "$work/prefix/bin/wordrop" ;;
     bare) echo "$bench/wordrop-probe-bare" ;;
     label) echo "$bench/wordrop-probe-bare --label" ;;
     texts) echo "$bench/wordrop-probe-bare --texts" ;;
@@ -106,12 +119,14 @@ launch() {
     if [ "$platform" = outside ]; then
         # shellcheck disable=SC2046
         (cd "$work/home" && WORDROP_PROBE_OUTSIDE=1 QT_QPA_PLATFORM=xcb DISPLAY=$display \
+            XDG_DATA_HOME="$work/data" \
             "$bench/wordrop-outside-probe" $(command_of "$probe") >"$out" 2>/dev/null) || true
         frame=$(sed -n 's/.*frame_ms=\([0-9.]*\).*/\1/p' "$out")
         peak=$(sed -n 's/.*peak_kb=\([0-9]*\).*/\1/p' "$out")
     else
         # shellcheck disable=SC2046
         (cd "$work/home" && WORDROP_PROBE_T0=$EPOCHREALTIME QT_QPA_PLATFORM=$platform \
+            XDG_DATA_HOME="$work/data" \
             DISPLAY=$display /usr/bin/time -v -o "$rss" $(command_of "$probe") >"$out" 2>/dev/null)
         frame=$(sed -n 's/.*frame_ms=\([0-9.]*\).*/\1/p' "$out")
         peak=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$rss")
@@ -124,6 +139,28 @@ launch() {
 }
 
 mkdir -p "$work/home"
+# The launcher as installed, whose game is the title's probe, and a player's folder that holds
+# its list: the launcher starts the game at once, as on every run but the first.
+mkdir -p "$work/prefix/bin" "$work/prefix/libexec/wordrop" "$work/data/wordrop"
+cp "$build_dir/src/tools/wordrop" "$build_dir/src/tools/wordrop-words" "$work/prefix/bin/"
+cp "$bench/wordrop-probe" "$work/prefix/libexec/wordrop/wordrop"
+cp "$build_dir/data/stat.dat" "$build_dir/data/words.txt" "$work/data/wordrop/"
+
+# The launcher's own share of a start, apart from the game's: the launcher whose game is a
+# program that does nothing (wordrop-floor's empty run), against that program started itself,
+# each timed by wordrop-measure, in turn.
+mkdir -p "$work/stub/bin" "$work/stub/libexec/wordrop"
+cp "$build_dir/src/tools/wordrop" "$work/stub/bin/"
+cp "$bench/wordrop-floor" "$work/stub/libexec/wordrop/wordrop"
+for ((run = 0; run <= 4 * runs; ++run)); do
+    for program in "$work/stub/bin/wordrop" "$bench/wordrop-floor"; do
+        XDG_DATA_HOME="$work/data" "$bench/wordrop-measure" "$program" |
+            sed -E 's/wall_ms=([0-9.]+).*/\1/' >>"$work/share.$(basename "$program")"
+    done
+done
+launcher_share=$(awk -v a="$(median <"$work/share.wordrop")" \
+    -v b="$(median <"$work/share.wordrop-floor")" 'BEGIN { printf "%.3f", a - b }')
+echo "The launcher adds $launcher_share ms to a start (median of $((4 * runs + 1)) launches of each)."
 platforms=(xcb outside offscreen)
 for platform in "${platforms[@]}"; do
     # One launch of each first, not counted, so that every measured one finds the files cached.
@@ -158,17 +195,20 @@ for platform in "${platforms[@]}"; do
             "$(ratio "$f" "${frame_of[$platform.bare]}")" "$(ratio "$p" "${peak_of[$platform.bare]}")"
     done
 done
+fi
 
+if want google; then
 echo
 echo "| benchmark | median (µs) |"
 echo "|---|---:|"
-for program in wordrop-bench-game wordrop-bench-editor wordrop-bench-screens; do
+for program in wordrop-bench-game wordrop-bench-editor wordrop-bench-screens wordrop-bench-text; do
     awk -F, 'index($1, "_median\"") {
         name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
         scale = ($5 == "ns") ? 0.001 : ($5 == "ms") ? 1000 : ($5 == "s") ? 1e6 : 1
         printf "| %s | %.3f |\n", name, $3 * scale
     }' "$work/$program.csv" | sort
 done
+fi
 
 echo
 echo "| target | ratio | limit | |"
@@ -177,6 +217,7 @@ target() {
     local name=$1 value=$2 limit=$3
     echo "| $name | $value | $limit | $(verdict "$value" "$limit") |"
 }
+if want start-up; then
 for platform in "${platforms[@]}"; do
     target "start-up, $(shown_as "$platform"): title / bare window" \
         "$(ratio "${frame_of[$platform.title]}" "${frame_of[$platform.bare]}")" 1.15
@@ -186,9 +227,22 @@ done
 # What the program adds to a plain window that shows the same texts in the same fonts.
 target "start-up, xcb, from outside: title / same-texts window" \
     "$(ratio "${frame_of[outside.title]}" "${frame_of[outside.texts]}")" 1.02
+# The launcher's share of the start: the title through wordrop, against the game started itself,
+# and the same with the launcher's own share added to the title's frame, which no noise of the
+# two programs' starts hides.
+for platform in "${platforms[@]}"; do
+    target "start-up, $(shown_as "$platform"): title through the launcher / title" \
+        "$(ratio "${frame_of[$platform.launcher]}" "${frame_of[$platform.title]}")" 1.03
+done
+target "start-up, xcb, from outside: title + the launcher's own share / title" \
+    "$(awk -v t="${frame_of[outside.title]}" -v s="$launcher_share" 'BEGIN { printf "%.3f", (t + s) / t }')" 1.03
+fi
+if want google; then
 target "startGame: 1,000,000 / 10 records" "$(ratio "$start1m" "$start10")" 1.2
 target "startGame: 10,000 / 10 records" "$(ratio "$start10k" "$start10")" 1.2
 target "add a word: 1,000,000 / 10 records" "$(ratio "$add1m" "$add10")" 1.2
+fi
+if want start-up; then
 for platform in "${platforms[@]}"; do
     echo "| (for reference) start-up, $(shown_as "$platform"): label / bare window | $(ratio "${frame_of[$platform.label]}" "${frame_of[$platform.bare]}") | | |"
     echo "| (for reference) start-up, $(shown_as "$platform"): title / label window | $(ratio "${frame_of[$platform.title]}" "${frame_of[$platform.label]}") | | |"
@@ -197,8 +251,17 @@ for platform in "${platforms[@]}"; do
         echo "| (for reference) start-up, $(shown_as "$platform"): title / same-texts window | $(ratio "${frame_of[$platform.title]}" "${frame_of[$platform.texts]}") | | |"
     echo "| (for reference) start-up, $(shown_as "$platform"): same-texts / bare window | $(ratio "${frame_of[$platform.texts]}" "${frame_of[$platform.bare]}") | | |"
 done
+fi
 
-echo
-echo "== What Orca says, by Orca's clock: bench/speech_times.sh, ${WORDROP_BENCH_SPEECH_ROUNDS:-10} rounds =="
-"$root/bench/speech_times.sh" "$build_dir/src/wordrop" "$root/data/wordrop.conf" \
-    "${WORDROP_BENCH_SPEECH_ROUNDS:-10}" | sed -n '/^| step/,$p'
+if want floor; then
+    echo
+    echo "== wordrop-words beside its floor: medians, each above its own bare start =="
+    "$root/bench/floor_bench.sh" "$build_dir"
+fi
+
+if want speech; then
+    echo
+    echo "== What Orca says, by Orca's clock: bench/speech_times.sh, ${WORDROP_BENCH_SPEECH_ROUNDS:-10} rounds =="
+    "$root/bench/speech_times.sh" "$build_dir/src/wordrop" "$root/data/wordrop.conf" \
+        "${WORDROP_BENCH_SPEECH_ROUNDS:-10}" | sed -n '/^| step/,$p'
+fi

@@ -200,6 +200,7 @@ expected=(
     usr/games/wordrop-set-password
     usr/games/wordrop-words
     usr/libexec/wordrop/wordrop
+    usr/libexec/wordrop/wordrop-failure-box
     usr/share/games/wordrop/stat.dat
     usr/share/games/wordrop/words.txt
     usr/share/games/wordrop/wordrop.conf
@@ -225,7 +226,7 @@ for file in "${expected[@]}"; do
 done
 
 for program in usr/games/wordrop usr/games/wordrop-set-password usr/games/wordrop-words \
-    usr/libexec/wordrop/wordrop; do
+    usr/libexec/wordrop/wordrop usr/libexec/wordrop/wordrop-failure-box; do
     [ -x "$root/$program" ] || fail "$program is not executable"
 done
 for file in stat.dat words.txt en-GB/stat.dat en-GB/words.txt en-US/stat.dat en-US/words.txt \

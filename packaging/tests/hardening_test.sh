@@ -19,7 +19,7 @@ log=$1
 root=$2
 # The programs whose guarded calls all have buffers of a size known only at run time; the
 # lintian override of hardening-no-fortify-functions names the same.
-no_fortify_calls=(usr/libexec/wordrop/wordrop)
+no_fortify_calls=(usr/libexec/wordrop/wordrop usr/libexec/wordrop/wordrop-failure-box)
 # shellcheck source=test_support.sh
 . "$(dirname "${BASH_SOURCE[0]}")/test_support.sh"
 

@@ -64,6 +64,8 @@ for entry in "${cases[@]}"; do
         [ -x "$root/$command_dir/$command" ] || fail "$command is not in $command_dir/"
     done
     [ -x "$root/libexec/wordrop/wordrop" ] || fail "the game is not in libexec/wordrop/"
+    [ -x "$root/libexec/wordrop/wordrop-failure-box" ] ||
+        fail "the launcher's failure box is not in libexec/wordrop/"
 
     # The player's list: the shipped one, seeded as the launcher does, and a word added.
     mkdir -p "$player_dir"

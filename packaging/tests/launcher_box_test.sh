@@ -7,10 +7,11 @@
 # with the message, answering it ends the launcher with status 1, and the game never starts.
 # Exits 77 (skipped) where Xvfb, xdotool or xprop is missing.
 #
-#   launcher_box_test.sh LAUNCHER
+#   launcher_box_test.sh LAUNCHER BOX
 set -euo pipefail
 
 launcher=$(readlink -f "$1")
+box_program=$(readlink -f "$2")
 for tool in Xvfb xdotool xprop; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed (Debian packages xvfb, xdotool, x11-utils)"
@@ -36,6 +37,7 @@ done
 mkdir -p "$scratch/prefix/bin" "$scratch/prefix/libexec/wordrop" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
 cp "$launcher" "$scratch/prefix/bin/wordrop"
+cp "$box_program" "$scratch/prefix/libexec/wordrop/wordrop-failure-box"
 printf '#!/bin/sh\ntouch "%s/game-ran"\n' "$scratch" >"$scratch/prefix/libexec/wordrop/wordrop"
 chmod +x "$scratch/prefix/libexec/wordrop/wordrop"
 

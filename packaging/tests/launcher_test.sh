@@ -2,16 +2,17 @@
 # SPDX-FileCopyrightText: 2026 The Wordrop developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# The launcher, run from a scratch install tree whose program is a stand-in that records where
-# and how it was started: the first run seeds the player's folder, no later run touches it, a
-# seed cut short is mended, and every failure is said and ends with status 1 before the game
-# starts.
+# The launcher, run from a scratch install tree (beside wordrop-words, which sets the folder up)
+# whose program is a stand-in that records where and how it was started: the first run seeds
+# the player's folder, no later run touches it, a seed cut short is mended, and every failure
+# is said and ends with status 1 before the game starts.
 #
-#   launcher_test.sh LAUNCHER VERSION
+#   launcher_test.sh LAUNCHER WORDS VERSION
 set -euo pipefail
 
 launcher=$(readlink -f "$1")
-version=$2
+words=$(readlink -f "$2")
+version=$3
 # shellcheck source=test_support.sh
 . "$(dirname "${BASH_SOURCE[0]}")/test_support.sh"
 
@@ -28,6 +29,7 @@ make_tree() {
     shipped=$root/prefix/share/games/wordrop
     mkdir -p "$root/prefix/bin" "$root/prefix/libexec/wordrop" "$shipped" "$root/my home"
     cp "$launcher" "$root/prefix/bin/wordrop"
+    cp "$words" "$root/prefix/bin/wordrop-words"
     cat >"$root/prefix/libexec/wordrop/wordrop" <<'STUB'
 #!/bin/sh
 { pwd -P; echo "$$"; printf '%s\n' "$@"; } >"$WORDROP_TEST_LOG"
@@ -338,9 +340,51 @@ set -e
 grep -q "^wordrop: The game program \".*/prefix/libexec/wordrop/wordrop\" could not be started (No such file or directory)" "$root/err" ||
     fail "said '$(head -n 1 "$root/err")'"
 
-# The launcher knows neither file by name: the store's code does that.
-case_name="no shell script"
+# A first run killed while it set the folder up left its temporaries: the next one sweeps them
+# as it seeds.
+case_name="a killed first run's temporaries"
+make_tree killed-first-run
+data_home=$root/data
+mkdir -p "$root/data/wordrop"
+head -c 7 "$shipped/words.txt" >"$root/data/wordrop/.words.txt.wordrop-Ab12Cd"
+printf '2\r' >"$root/data/wordrop/.stat.dat.wordrop-Ef34Gh"
+start || fail "the launcher failed: $(cat "$root/err")"
+expect_ran_in "$root/data/wordrop"
+expect_file "$root/data/wordrop/words.txt" "$shipped/words.txt"
+expect_no_temporaries "$root/data/wordrop"
+
+# A folder that cannot be made says why, in the system's words.
+case_name="the folder cannot be made"
+make_tree unmakeable
+printf 'not a folder' >"$root/data"
+data_home=$root/data
+set +e
+start
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "status $status, not 1"
+grep -q "^wordrop: The folder for your word list, \".*/data/wordrop\", could not be made (Not a directory)\.$" "$root/err" ||
+    fail "said '$(head -n 1 "$root/err")'"
+expect_absent "$log"
+
+# Where the list is there the game starts at once: wordrop-words is not even run.
+case_name="a list in place"
+make_tree in-place
+data_home=$root/data
+mkdir -p "$root/data/wordrop"
+cp "$shipped/stat.dat" "$shipped/words.txt" "$root/data/wordrop/"
+rm "$root/prefix/bin/wordrop-words"
+start || fail "the launcher failed: $(cat "$root/err")"
+expect_ran_in "$root/data/wordrop"
+
+# The launcher is a compiled program that links no toolkit, so the game's start costs what the
+# game's own does.
+case_name="no shell script, no Qt"
 [ "$(head -c 4 "$launcher" | od -An -c | tr -d ' ')" = "177ELF" ] ||
     fail "the launcher is not a compiled program"
+# readelf comes with the compiler (binutils).
+needed=$(readelf -d "$launcher" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+[ -n "$needed" ] || fail "readelf found no libraries the launcher needs"
+! grep -q -i qt <<<"$needed" || fail "the launcher links $(grep -i qt <<<"$needed" | tr '\n' ' ')"
 
 finish "launcher: all cases passed"

@@ -337,6 +337,9 @@ Result<bool> seedRecords(const ListFolder& f, const QByteArray& words, int count
         return seeding.error();
     if (present(WordStore::CountFileName))
         return false;
+    // A first run killed before its count was in place left its temporaries: no other writer
+    // is at work while the folder is locked.
+    f.removeLeftovers();
     if (!present(WordStore::WordsFileName)) {
         Status placed = placeNewList(f, words, count, false);
         if (!placed && placed.error().busy)

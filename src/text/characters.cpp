@@ -33,6 +33,10 @@ namespace {
             || (codePoint >= 0x2066 && codePoint <= 0x2069);
     }
 
+    // The line and paragraph separators end a line wherever text is shown, as a line feed does,
+    // though they are neither controls nor format characters.
+    bool breaksLine(char32_t codePoint) { return codePoint == 0x2028 || codePoint == 0x2029; }
+
     QString codePointName(char32_t codePoint)
     {
         return QString::asprintf("U+%04X", unsigned(codePoint));
@@ -53,27 +57,41 @@ namespace {
         }
     }
 
+    // Calls visit(start, end) for each character of the text, in order, without making a
+    // string of any.
+    template <typename Visit> void forEachCharacter(const QString& text, Visit visit)
+    {
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+        qsizetype start = 0;
+        while (finder.toNextBoundary() != -1) {
+            const qsizetype end = finder.position();
+            // Qt's tables put a boundary inside the surrogate pairs of a few characters (U+111E1
+            // to U+111F4, U+11FC0 to U+11FF1, U+11FFF); half a pair is never a character of its
+            // own.
+            if (end > 0 && end < text.size() && text.at(end - 1).isHighSurrogate()
+                && text.at(end).isLowSurrogate())
+                continue;
+            visit(start, end);
+            start = end;
+        }
+    }
+
 } // namespace
 
 QStringList split(const QString& text)
 {
     QStringList result;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    while (finder.toNextBoundary() != -1) {
-        const qsizetype end = finder.position();
-        // Qt's tables put a boundary inside the surrogate pairs of a few characters (U+111E1 to
-        // U+111F4, U+11FC0 to U+11FF1, U+11FFF); half a pair is never a character of its own.
-        if (end > 0 && end < text.size() && text.at(end - 1).isHighSurrogate()
-            && text.at(end).isLowSurrogate())
-            continue;
-        result.append(text.mid(start, end - start));
-        start = end;
-    }
+    forEachCharacter(
+        text, [&](qsizetype start, qsizetype end) { result.append(text.mid(start, end - start)); });
     return result;
 }
 
-qsizetype count(const QString& text) { return split(text).size(); }
+qsizetype count(const QString& text)
+{
+    qsizetype characters = 0;
+    forEachCharacter(text, [&](qsizetype, qsizetype) { ++characters; });
+    return characters;
+}
 
 QString toUpperSimple(const QString& text)
 {
@@ -94,6 +112,9 @@ QString toUpperSimple(const QString& text)
 
 bool isInvisible(char32_t codePoint)
 {
+    // The no-break space looks like a blank, but the blank a player types never matches it.
+    if (codePoint == 0x00A0)
+        return true;
     const QChar::Category category = QChar::category(codePoint);
     return category == QChar::Other_Control || category == QChar::Other_Format;
 }
@@ -104,7 +125,7 @@ QString forDisplay(const QString& text)
     shown.reserve(text.size());
     // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the order forEachCodePoint gives
     forEachCodePoint(text, [&](char32_t codePoint, qsizetype start, qsizetype length) {
-        if (isInvisible(codePoint) || changesDirection(codePoint))
+        if (isInvisible(codePoint) || changesDirection(codePoint) || breaksLine(codePoint))
             shown.append(codePointName(codePoint));
         else
             shown.append(QStringView(text).mid(start, length));

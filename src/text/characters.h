@@ -25,13 +25,14 @@ qsizetype count(const QString& text);
 // stored. Where neither has a byte ("ł", an emoji), the upper case is taken.
 QString toUpperSimple(const QString& text);
 
-// A control or format character (Unicode categories Cc and Cf): a line break, a tab, a
-// zero-width space, a direction mark. None can be typed as a guess.
+// A control or format character (Unicode categories Cc and Cf: a line break, a tab, a
+// zero-width space, a direction mark), or the no-break space, which looks like a blank but is
+// not the blank a player types. None can be typed as a guess.
 bool isInvisible(char32_t codePoint);
 
-// The text as a message may quote it: each control or format character, and each character
-// that changes the direction of the text around it, is written as its code point ("U+000D"),
-// so that none breaks, hides or reorders the message.
+// The text as a message may quote it: each invisible character, each character that changes
+// the direction of the text around it, and the line and paragraph separators are written as
+// their code points ("U+000D"), so that none breaks, hides or reorders the message.
 QString forDisplay(const QString& text);
 
 // Why a character cannot be part of a word of the list, and the character as forDisplay

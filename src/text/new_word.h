@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -22,6 +23,7 @@ struct NewWordVerdict {
 
     std::optional<Refusal> refusal; // nothing when the word is accepted
     QString word; // accepted: the word as the list stores it, in upper case
+    QByteArray record; // accepted: the word's bytes in its record
     qsizetype length = 0; // the characters counted in the text
     // Invisible: its code point ("U+000D"); Unstorable: as a message shows it; UnguessableDigit:
     // the digit.
@@ -30,6 +32,14 @@ struct NewWordVerdict {
     bool accepted() const { return !refusal; }
 };
 
-// Judges the text exactly as given: nothing is trimmed, so blanks are counted and stored like
-// any other character. Readers of text lists trim their lines before asking.
+// Judges the text as given, in its composed form: a letter typed as a base and a combining
+// accent is the one character the list stores for it. Nothing is trimmed, so blanks are counted
+// and stored like any other character. Readers of text lists trim their lines before asking.
+//
+// A plain word of one to nine letters A to Z, most of any list, is judged from its bytes alone;
+// every other text by the whole rule. The two give the same verdict on every text.
 NewWordVerdict judgeNewWord(const QString& text);
+
+// The whole rule, which judgeNewWord takes for any text that is not plain: for holding the two
+// alike.
+NewWordVerdict judgeNewWordByWholeRule(const QString& text);

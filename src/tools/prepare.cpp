@@ -9,7 +9,35 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdlib>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Makes the folder and the folders it is in, where they are not there yet; 0, or why one could
+// not be made.
+int madeFolder(const QByteArray& path)
+{
+    for (qsizetype end = path.indexOf('/', 1);; end = path.indexOf('/', end + 1)) {
+        const QByteArray folder = end < 0 ? path : path.first(end);
+        if (::mkdir(folder.constData(), 0777) != 0) {
+            const int error = errno;
+            struct stat info { };
+            if (error != EEXIST)
+                return error;
+            if (::stat(folder.constData(), &info) != 0)
+                return errno;
+            if (!S_ISDIR(info.st_mode))
+                return ENOTDIR;
+        }
+        if (end < 0)
+            return 0;
+    }
+}
+
+} // namespace
 
 InstalledPaths InstalledPaths::ofThisProgram()
 {
@@ -37,10 +65,13 @@ Spelling spellingOfThisUser()
 Prepared Prepared::folder(const QString& path, bool makeFolder, const QString& shippedList)
 {
     const QString shownFolder = characters::forDisplay(path);
-    if (makeFolder && !QDir().mkpath(path))
-        return { QStringLiteral("The folder for your word list, \"%1\", could not be made.")
-                     .arg(shownFolder),
-            false };
+    if (makeFolder) {
+        if (const int error = madeFolder(QFile::encodeName(QDir::cleanPath(path))))
+            return { QStringLiteral("The folder for your word list, \"%1\", could not be made "
+                                    "(%2).")
+                         .arg(shownFolder, qt_error_string(error)),
+                false };
+    }
 
     const WordStore shipped = WordStore::inFolder(QDir(shippedList).absolutePath());
     if (const Status opened = shipped.opened(); !opened)

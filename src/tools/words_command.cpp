@@ -547,31 +547,20 @@ int Command::appendWords(const QList<Offered>& offered)
 std::optional<QList<TextList::Line>> Command::readTextList(const QString& file, bool forReplace)
 {
     const bool standardInput = file == QLatin1String("-");
-    std::optional<QByteArray> bytes;
-    if (standardInput) {
-        bytes = m_call.readInput ? m_call.readInput() : std::nullopt;
-        if (!bytes) {
+    const TextList list
+        = standardInput ? TextList::read(m_call.readInput) : TextList::readFile(file);
+    if (list.refusal && list.refusal->reason == TextList::Refusal::Reason::Unreadable) {
+        if (standardInput)
             say(QStringLiteral("standard input could not be read; nothing was changed"));
-            return std::nullopt;
-        }
-    } else {
-        QFile text(file);
-        if (!text.open(QIODevice::ReadOnly)) {
-            say(QStringLiteral("%1: %2; nothing was changed").arg(shown(file), text.errorString()));
-            return std::nullopt;
-        }
-        bytes = text.readAll();
-        if (text.error() != QFileDevice::NoError) {
-            say(QStringLiteral("%1: %2; nothing was changed").arg(shown(file), text.errorString()));
-            return std::nullopt;
-        }
+        else
+            say(QStringLiteral("%1: %2; nothing was changed").arg(shown(file), list.refusal->text));
+        return std::nullopt;
     }
-    const TextList list = TextList::read(*bytes);
-    if (list.firstBadLine) {
-        say(QStringLiteral("%1:%2: is not UTF-8 text; the file is refused and nothing "
-                           "was changed")
+    if (list.refusal) {
+        say(QStringLiteral("%1:%2: %3; the file is refused and nothing was changed")
                 .arg(shown(file))
-                .arg(*list.firstBadLine));
+                .arg(list.refusal->line)
+                .arg(list.refusal->text));
         return std::nullopt;
     }
     if (forReplace && list.words.isEmpty()) {

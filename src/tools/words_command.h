@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tools/player_folder.h"
+#include "tools/text_list.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -30,8 +31,8 @@ struct Call {
     PlayerFolder playerFolder;
     // The folder of the list that ships with Wordrop, which prepare puts in place.
     QString shippedList;
-    // All of standard input, read only when a list is to be taken from it ("-").
-    std::function<std::optional<QByteArray>()> readInput;
+    // Standard input, read block by block only when a list is to be taken from it ("-").
+    TextList::Source readInput;
     // Where results go as they are made (false: they could not be written); Outcome::out when
     // empty.
     std::function<bool(QByteArrayView)> output;

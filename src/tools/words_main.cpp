@@ -16,19 +16,13 @@
 
 namespace {
 
-std::optional<QByteArray> readStandardInput()
+qsizetype readStandardInput(char* into, qsizetype room)
 {
-    QByteArray bytes;
-    char block[65536];
     for (;;) {
-        const ssize_t got = ::read(STDIN_FILENO, block, sizeof block);
+        const ssize_t got = ::read(STDIN_FILENO, into, size_t(room));
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0)
-            return bytes;
-        bytes.append(block, got);
+        return got;
     }
 }
 

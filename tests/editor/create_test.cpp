@@ -226,10 +226,9 @@ TEST_F(CreateTest, LengthIsJudgedInCharactersAndRefusedWordsWriteNothing)
             QStringLiteral(
                 "Please enter a word without \"\U0001F600\": the word list cannot store it"),
             {} },
-        { "a letter and its accent are one character", QStringLiteral("abcdefghe\u0301"),
-            QStringLiteral(
-                "Please enter a word without \"e\u0301\": the word list cannot store it"),
-            {} },
+        // Nine characters of ten code points; the last one is stored as the one letter it is.
+        { "a letter and its accent are one character", QStringLiteral("abcdefghe\u0301"), {},
+            "ABCDEFGH\xC9" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -665,7 +664,8 @@ TEST_F(CreateTest, EveryInputGetsItsAnswerAndTheListStaysWhole)
             { "Are you sure you want to add é", "2", "You just added É" }, "\xC9" },
         { badInput("a letter outside the code page"), { refused.arg("Ł") }, {} },
         { badInput("an emoji"), { refused.arg(Emoji) }, {} },
-        { badInput("a letter with a combining accent"), { refused.arg("e\u0301") }, {} },
+        { badInput("a letter with a combining accent"),
+            { "Are you sure you want to add e\u0301", "2", "You just added \u00C9" }, "\xC9" },
         { badInput("a very long paste"), { "Please enter a word with less than 10 letters" }, {} },
     };
     for (const auto& c : cases) {

@@ -246,7 +246,10 @@ TEST(OwnerChangeCalls, AFirstListIsPlacedUnderTheFolderLockWithoutReplacingAnyth
         Logged l = logged(dir);
         const Result<bool> seeded = l.list.seed(WorkDir::records({ "CAT" }), 1);
         ASSERT_TRUE(seeded && seeded.value());
-        EXPECT_EQ(l.log.lines(), placed) << l.log.lines().join('\n').toStdString();
+        // Under the lock, the folder is listed once for what a killed first run left.
+        QStringList seedCalls = placed;
+        seedCalls.insert(2, "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC");
+        EXPECT_EQ(l.log.lines(), seedCalls) << l.log.lines().join('\n').toStdString();
         EXPECT_EQ(dir.read("stat.dat"), QByteArray("1\r\n"));
     }
 }

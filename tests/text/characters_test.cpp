@@ -140,8 +140,11 @@ TEST(Characters, ForDisplayNamesWhatWouldActOnTheMessageByItsCodePoint)
         { "a language tag", QStringLiteral("\U000E0001"), QStringLiteral("U+E0001") },
         { "an emoji stays", GrinningFace, GrinningFace },
         { "a combining accent stays", EAcute, EAcute },
-        { "a blank and a no-break space stay", QStringLiteral(" \u00A0"),
-            QStringLiteral(" \u00A0") },
+        { "a blank stays", QStringLiteral(" "), QStringLiteral(" ") },
+        // It looks like the blank, but no blank a player types is the same character.
+        { "a no-break space", QStringLiteral(" \u00A0"), QStringLiteral(" U+00A0") },
+        { "the line and paragraph separators", QStringLiteral("a\u2028b\u2029c"),
+            QStringLiteral("aU+2028bU+2029c") },
         { "nothing", QString(), QString() },
     };
     for (const auto& c : cases) {
@@ -161,7 +164,9 @@ TEST(Characters, FindsTheFirstCharacterAWordMayNotHold)
     } cases[] = {
         { "letters of the code page", QStringLiteral("\u00B5\u0192\u00FF\u00DF\u00E9\u0131\u017F"),
             {}, {} },
-        { "blanks, digits and marks", QStringLiteral(" 1-2\u00A0"), {}, {} },
+        { "blanks, digits and marks", QStringLiteral(" 1-2"), {}, {} },
+        { "a no-break space", QStringLiteral("a\u00A0b"), Reason::Invisible,
+            QStringLiteral("U+00A0") },
         { "a line break as one character", QStringLiteral("do\r\ng"), Reason::Invisible,
             QStringLiteral("U+000D") },
         { "a lone line feed", QStringLiteral("\n"), Reason::Invisible, QStringLiteral("U+000A") },

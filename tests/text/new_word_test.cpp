@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/print_qstring.h"
 #include "text/new_word.h"
+#include "text/windows1252.h"
+
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -25,8 +28,20 @@ TEST(NewWord, RefusesEachReasonInItsOrderAndStoresTheRestInUpperCase)
         { "nine characters", QStringLiteral("abcdefghi"), {}, QStringLiteral("ABCDEFGHI"), 9, {} },
         { "ten characters", QStringLiteral("abcdefghij"), Refusal::TooLong, {}, 10, {} },
         // Characters, not UTF-16 units, are counted.
-        { "nine accented characters of two code points", QStringLiteral("a\u0301").repeated(9),
-            Refusal::Unstorable, {}, 9, QStringLiteral("a\u0301") },
+        { "nine accented characters of two code points", QStringLiteral("q\u0301").repeated(9),
+            Refusal::Unstorable, {}, 9, QStringLiteral("q\u0301") },
+        { "ten accented characters of two code points", QStringLiteral("e\u0301").repeated(10),
+            Refusal::TooLong, {}, 10, {} },
+        // A letter typed as a base and a combining accent is the letter the list stores.
+        { "a combining accent on a letter the list holds", QStringLiteral("cafe\u0301"), {},
+            QStringLiteral("CAF\u00C9"), 4, {} },
+        { "a sign that is a letter the list holds", QStringLiteral("\u212Bngstr\u00F6m"), {},
+            QStringLiteral("\u00C5NGSTR\u00D6M"), 8, {} },
+        // No typed guess is the no-break space, though it looks like a blank.
+        { "a no-break space", QStringLiteral("ice\u00A0cap"), Refusal::Invisible, {}, 7,
+            QStringLiteral("U+00A0") },
+        { "a line separator, shown by its code point", QStringLiteral("ice\u2028cap"),
+            Refusal::Unstorable, {}, 7, QStringLiteral("U+2028") },
         { "empty", QString(), Refusal::Empty, {}, 0, {} },
         { "a line break", QStringLiteral("ca\rt"), Refusal::Invisible, {}, 4,
             QStringLiteral("U+000D") },
@@ -64,6 +79,55 @@ TEST(NewWord, RefusesEachReasonInItsOrderAndStoresTheRestInUpperCase)
         EXPECT_EQ(verdict.word, c.word);
         EXPECT_EQ(verdict.length, c.length);
         EXPECT_EQ(verdict.character, c.character);
+        EXPECT_EQ(verdict.record,
+            c.refusal ? QByteArray() : windows1252::encode(c.word).value_or("not storable"));
+    }
+}
+
+// Plain A to Z words take a path of their own: on every text, plain or nearly so, it gives the
+// whole rule's verdict.
+TEST(NewWord, APlainWordIsJudgedAsTheWholeRuleJudgesIt)
+{
+    QStringList texts = {
+        QString(),
+        QStringLiteral("a"),
+        QStringLiteral("Z"),
+        QStringLiteral("dog"),
+        QStringLiteral("DoG"),
+        QStringLiteral("abcdefghi"),
+        QStringLiteral("ABCDEFGHIJ"),
+        QStringLiteral("abcdefghijklmnopqrstuvwxyz"),
+        QStringLiteral("do g"),
+        QStringLiteral(" dog"),
+        QStringLiteral("dog\r"),
+        QStringLiteral("d0g"),
+        QStringLiteral("d9g"),
+        QStringLiteral("caf\u00E9"),
+        QStringLiteral("cafe\u0301"),
+        QStringLiteral("\u0131ce"),
+        QStringLiteral("\u017Fun"),
+        QStringLiteral("\uFF41bc"), // a full-width letter
+        QStringLiteral("K\u212A"), // the Kelvin sign
+        QStringLiteral("ab\u00A0"),
+        QStringLiteral("e\u0301").repeated(9),
+        QStringLiteral("\U0001F600"),
+    };
+    // Each ASCII character and the first of Latin-1 beyond it, alone and inside a word, at both
+    // ends of the plain letters' range.
+    for (char16_t unit = 0; unit < 0x100; ++unit) {
+        texts.append(QString(QChar(unit)));
+        texts.append(QStringLiteral("ab") + QChar(unit) + QStringLiteral("yz"));
+        texts.append(QStringLiteral("abcdefgh") + QChar(unit));
+    }
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const NewWordVerdict fast = judgeNewWord(text);
+        const NewWordVerdict whole = judgeNewWordByWholeRule(text);
+        EXPECT_EQ(fast.refusal, whole.refusal);
+        EXPECT_EQ(fast.word, whole.word);
+        EXPECT_EQ(fast.record, whole.record);
+        EXPECT_EQ(fast.length, whole.length);
+        EXPECT_EQ(fast.character, whole.character);
     }
 }
 

@@ -3,6 +3,7 @@
 // The reader of a parent's or a teacher's text list, the player's folder, and the built command.
 
 #include "tools/player_folder.h"
+#include "tools/prepare.h"
 #include "tools/text_list.h"
 
 #include "support/print_qstring.h"
@@ -21,6 +22,17 @@ QString linesOf(const TextList& list)
     for (const TextList::Line& line : list.words)
         lines.append(QStringLiteral("%1:%2").arg(line.number).arg(line.text));
     return lines.join(QLatin1Char('|'));
+}
+
+// Hands the reader one byte a call, as a slow pipe may.
+TextList::Source oneByteAtATime(const QByteArray& bytes)
+{
+    return [bytes, at = qsizetype(0)](char* into, qsizetype) mutable {
+        if (at == bytes.size())
+            return qsizetype(0);
+        *into = bytes[at++];
+        return qsizetype(1);
+    };
 }
 
 } // namespace
@@ -49,8 +61,12 @@ TEST(TextList, ReadsOneWordALineAsWrittenInAnyEditor)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const TextList list = TextList::read(c.bytes);
-        EXPECT_FALSE(list.firstBadLine);
+        EXPECT_FALSE(list.refusal);
         EXPECT_EQ(linesOf(list), QString::fromUtf8(c.words));
+        // The same, a byte at a time: no line end, mark or character is lost between blocks.
+        const TextList streamed = TextList::read(oneByteAtATime(c.bytes));
+        EXPECT_FALSE(streamed.refusal);
+        EXPECT_EQ(linesOf(streamed), QString::fromUtf8(c.words));
     }
 }
 
@@ -73,10 +89,100 @@ TEST(TextList, RefusesAFileThatIsNotUtf8AtItsFirstBadLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const TextList list = TextList::read(c.bytes);
-        ASSERT_TRUE(list.firstBadLine);
-        EXPECT_EQ(*list.firstBadLine, c.line);
+        ASSERT_TRUE(list.refusal);
+        EXPECT_EQ(list.refusal->reason, TextList::Refusal::Reason::NotUtf8);
+        EXPECT_EQ(list.refusal->line, c.line);
         EXPECT_TRUE(list.words.isEmpty());
     }
+}
+
+TEST(TextList, RefusesWhatIsNotOneWordALineWithAReasonOfItsOwn)
+{
+    using Reason = TextList::Refusal::Reason;
+    const QByteArray longLine = "CAT\n" + QByteArray(TextList::MaxLineBytes + 1, 'A') + "\nDOG\n";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        Reason reason;
+        int line;
+        const char* text;
+    } cases[] = {
+        { "lines that end in CR alone", "CAT\rDOG\rOWL\r", Reason::CarriageReturnAlone, 1,
+            "ends a line in a carriage return alone (CR), so the file is not one word a line; "
+            "save it with LF or CRLF line ends" },
+        { "a CR alone after CRLF lines", "CAT\r\nDOG\rOWL\r\n", Reason::CarriageReturnAlone, 2,
+            "ends a line in a carriage return alone (CR), so the file is not one word a line; "
+            "save it with LF or CRLF line ends" },
+        { "a byte-order mark starting a later line",
+            "CAT\n\xEF\xBB\xBF"
+            "DOG\n",
+            Reason::ByteOrderMarkInside, 2,
+            "holds a byte-order mark (U+FEFF), which belongs only at the very start of a file; "
+            "it may be two files joined together" },
+        { "a byte-order mark inside a line, after one at the start",
+            "\xEF\xBB\xBF"
+            "CAT\nDO\xEF\xBB\xBFG\n",
+            Reason::ByteOrderMarkInside, 2,
+            "holds a byte-order mark (U+FEFF), which belongs only at the very start of a file; "
+            "it may be two files joined together" },
+        { "a line longer than any word", longLine, Reason::LineTooLong, 2,
+            "is longer than any word can be (more than 4096 bytes, starting "
+            "\"AAAAAAAAAAAAAAAA...\")" },
+        { "a long line of zero bytes, quoted visibly and briefly",
+            QByteArray(TextList::MaxLineBytes + 1, '\0'), Reason::LineTooLong, 1,
+            "is longer than any word can be (more than 4096 bytes, starting "
+            "\"U+0000U+0000U+0000U+0000U+0000U+0000U+0000U+0000U+0000U+0000U+0000U+0000U+0000"
+            "U+0000U+0000U+0000...\")" },
+        { "a long line quoted without half a character",
+            QByteArray(15, 'e') + "\xC3\xA9" + QByteArray(TextList::MaxLineBytes, 'e'),
+            Reason::LineTooLong, 1,
+            "is longer than any word can be (more than 4096 bytes, starting "
+            "\"eeeeeeeeeeeeeee...\")" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const TextList& list :
+            { TextList::read(c.bytes), TextList::read(oneByteAtATime(c.bytes)) }) {
+            ASSERT_TRUE(list.refusal);
+            EXPECT_EQ(list.refusal->reason, c.reason);
+            EXPECT_EQ(list.refusal->line, c.line);
+            EXPECT_EQ(list.refusal->text, QString::fromUtf8(c.text));
+            EXPECT_TRUE(list.words.isEmpty());
+        }
+    }
+}
+
+// A line without end stops the reading once it passes the bound: an endless input is refused
+// after a few blocks, not read until memory runs out.
+TEST(TextList, StopsReadingAnEndlessLineAtItsBound)
+{
+    qint64 handedOut = 0;
+    const TextList list = TextList::read([&](char* into, qsizetype room) {
+        std::fill_n(into, room, 'A');
+        handedOut += room;
+        return room;
+    });
+    ASSERT_TRUE(list.refusal);
+    EXPECT_EQ(list.refusal->reason, TextList::Refusal::Reason::LineTooLong);
+    EXPECT_LE(handedOut, 1 << 20);
+
+    // A device: read through the file reader as "import /dev/zero" does.
+    const TextList zeros = TextList::readFile(QStringLiteral("/dev/zero"));
+    ASSERT_TRUE(zeros.refusal);
+    EXPECT_EQ(zeros.refusal->reason, TextList::Refusal::Reason::LineTooLong);
+}
+
+TEST(TextList, SaysWhyAFileOrAnInputCannotBeRead)
+{
+    const TextList missing = TextList::readFile(QStringLiteral("/nonexistent/list.txt"));
+    ASSERT_TRUE(missing.refusal);
+    EXPECT_EQ(missing.refusal->reason, TextList::Refusal::Reason::Unreadable);
+    EXPECT_EQ(missing.refusal->text, QStringLiteral("No such file or directory"));
+
+    const TextList failing = TextList::read([](char*, qsizetype) { return qsizetype(-1); });
+    ASSERT_TRUE(failing.refusal);
+    EXPECT_EQ(failing.refusal->reason, TextList::Refusal::Reason::Unreadable);
+    EXPECT_TRUE(TextList::read(TextList::Source()).refusal);
 }
 
 TEST(PlayerFolder, IsTheDataHomesWordropFolderAndNeverARelativeOne)
@@ -110,6 +216,31 @@ TEST(PlayerFolder, IsTheDataHomesWordropFolderAndNeverARelativeOne)
         const PlayerFolder folder = PlayerFolder::from(c.xdgDataHome, c.home, c.homeSet);
         EXPECT_EQ(folder.path, QString::fromUtf8(c.path));
         EXPECT_EQ(folder.problem, QString::fromUtf8(c.problem));
+    }
+}
+
+TEST(Prepared, SaysWhyTheFolderForTheListCouldNotBeMade)
+{
+    const struct {
+        const char* what;
+        const char* folder; // under the test's own folder, where "file" is a file
+        const char* reason;
+    } cases[] = {
+        { "a file where the folder should be", "file", "Not a directory" },
+        { "a file where a folder above it should be", "file/wordrop", "Not a directory" },
+        { "a name too long for the system", nullptr, "File name too long" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir dir;
+        dir.write("file", "not a folder");
+        const QString folder
+            = c.folder ? dir.filePath(c.folder) : dir.filePath(QString(300, QLatin1Char('x')));
+        const Prepared prepared = Prepared::folder(folder, true, dir.filePath("shipped"));
+        EXPECT_EQ(prepared.failure,
+            QStringLiteral("The folder for your word list, \"%1\", could not be made (%2).")
+                .arg(folder, QLatin1String(c.reason)));
+        EXPECT_FALSE(prepared.seeded);
     }
 }
 

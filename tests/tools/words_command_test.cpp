@@ -94,7 +94,7 @@ Ran run(const WorkDir& dir, QStringList arguments, const QByteArray& input = {},
                                : PlayerFolder { {},
                                      QStringLiteral("HOME is not set, so there is "
                                                     "no folder for your word list") };
-    call.readInput = [input]() { return std::optional<QByteArray>(input); };
+    call.readInput = TextList::sourceOf(input);
     const wordsCommand::Outcome outcome = wordsCommand::run(call);
     auto unplaced = [&](const QByteArray& bytes) {
         return QString::fromUtf8(bytes)
@@ -501,6 +501,25 @@ TEST(WordsChanges, EachChangeWritesTheNewListOrNothing)
             "wordrop-words: {LIST}:3: is not UTF-8 text; the file is refused and nothing was "
             "changed\n",
             Three },
+        { "import refuses a file whose lines end in CR alone", Three, { "import", "{LIST}" },
+            "owl\rbee\rfox\r", Refused, "",
+            "wordrop-words: {LIST}:1: ends a line in a carriage return alone (CR), so the file is "
+            "not one word a line; save it with LF or CRLF line ends; the file is refused and "
+            "nothing was changed\n",
+            Three },
+        { "import refuses a line longer than any word, quoting only its start", Three,
+            { "import", "{LIST}" }, "owl\n" + QByteArray(100000, 'x') + "\nbee\n", Refused, "",
+            "wordrop-words: {LIST}:2: is longer than any word can be (more than 4096 bytes, "
+            "starting \"xxxxxxxxxxxxxxxx...\"); the file is refused and nothing was changed\n",
+            Three },
+        { "import refuses a byte-order mark after the start", Three, { "import", "{LIST}" },
+            "owl\n\xEF\xBB\xBF"
+            "bee\n",
+            Refused, "",
+            "wordrop-words: {LIST}:2: holds a byte-order mark (U+FEFF), which belongs only at the "
+            "very start of a file; it may be two files joined together; the file is refused and "
+            "nothing was changed\n",
+            Three },
         { "import of a missing file", Three, { "import", "{DIR}/none.txt" }, {}, Refused, "",
             "wordrop-words: {DIR}/none.txt: No such file or directory; nothing was changed\n",
             Three },
@@ -702,6 +721,8 @@ TEST(WordsPrepare, PutsTheShippedListWhereThereIsNoneAndTouchesNoOther)
         int status;
         const char* said; // on standard output when done, as a message when refused
         Files after;
+        // A temporary a first run killed on its way left in the player's folder.
+        const char* leftover = nullptr;
     } cases[] = {
         { "no list yet", NoList, shipped, Done,
             "the list in \"{DIR}/player\" is now the one that comes with "
@@ -719,6 +740,12 @@ TEST(WordsPrepare, PutsTheShippedListWhereThereIsNoneAndTouchesNoOther)
         { "words of the player's own without their count", { std::nullopt, Three.words }, shipped,
             Done, "there is a list in \"{DIR}/player\" already; nothing was changed\n",
             { std::nullopt, Three.words } },
+        { "a first run killed before its words were in place", NoList, shipped, Done,
+            "the list in \"{DIR}/player\" is now the one that comes with Wordrop\n", shipped,
+            ".words.txt.wordrop-Ab12Cd" },
+        { "a first run killed before its count was in place", { std::nullopt, shipped.words },
+            shipped, Done, "the list in \"{DIR}/player\" is now the one that comes with Wordrop\n",
+            shipped, ".stat.dat.wordrop-Ab12Cd" },
         { "the shipped list damaged", NoList, { QByteArray("3\r\n"), shipped.words }, Refused,
             "wordrop-words: The word list that comes with Wordrop, in \"{DIR}/shipped\", is "
             "damaged or empty; reinstalling Wordrop brings it back.\n",
@@ -737,6 +764,8 @@ TEST(WordsPrepare, PutsTheShippedListWhereThereIsNoneAndTouchesNoOther)
         };
         at("player", c.before);
         at("shipped", c.shippedFiles);
+        if (c.leftover)
+            dir.write(QStringLiteral("player/") + QLatin1String(c.leftover), "3\r");
 
         wordsCommand::Call call;
         call.arguments = { "--folder", dir.filePath("player"), "prepare" };
