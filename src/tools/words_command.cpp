@@ -118,16 +118,29 @@ namespace {
         return {};
     }
 
+    // A line longer than this is quoted by its first QuotedStart characters.
+    constexpr qsizetype LongestQuoted = 24;
+    constexpr qsizetype QuotedStart = 16;
+
     // Why the new-word rule refuses a word, worded for the owner at a shell.
     QString refusalOf(const NewWordVerdict& verdict, const QString& text)
     {
         const QString word = QStringLiteral("\"%1\" ").arg(shown(text));
         switch (*verdict.refusal) {
-        case NewWordVerdict::Refusal::TooLong:
-            return word
+        case NewWordVerdict::Refusal::TooLong: {
+            // A long line is quoted by its start: the message stays a line the owner can read.
+            QString start = text;
+            if (start.size() > LongestQuoted) {
+                start.truncate(QuotedStart);
+                if (start.back().isHighSurrogate())
+                    start.chop(1);
+                start += QStringLiteral("...");
+            }
+            return QStringLiteral("\"%1\" ").arg(shown(start))
                 + QStringLiteral("has %1 characters; a word has at most %2")
                       .arg(verdict.length)
                       .arg(characters::MaxPerWord);
+        }
         case NewWordVerdict::Refusal::Empty:
             return QStringLiteral("the word is empty");
         case NewWordVerdict::Refusal::Invisible:

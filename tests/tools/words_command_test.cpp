@@ -463,6 +463,11 @@ TEST(WordsChanges, EachChangeWritesTheNewListOrNothing)
             "wordrop-words: the word is empty\n"
             "wordrop-words: nothing was added\n",
             Three },
+        { "add quotes a long word by its start", Three,
+            { "add", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ" }, {}, Refused, "",
+            "wordrop-words: \"ABCDEFGHIJKLMNOP...\" has 52 characters; a word has at most 9\n"
+            "wordrop-words: nothing was added\n",
+            Three },
         { "add after -- takes a word like an option", Three, { "add", "--", "-X-" }, {}, Done,
             "4 -X-\n", "", list({ "CAT", "DOG", "APPLE", "-X-" }) },
         { "add only duplicates", Three, { "add", "cat" }, {}, Done, "",
