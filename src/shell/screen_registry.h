@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Owns the screens: creates each on its first show, keeps it while hidden, and discards only
 // when told to. Screens name each other by ScreenId, never hold each other.
@@ -45,6 +46,10 @@ public:
     // Modal boxes, parented to the screen in front.
     void message(const QString& text);
     Answer confirm(const QString& text);
+    std::optional<int> choose(const QString& text, const QStringList& choices);
+    // File dialogs, parented to the screen in front; an empty path when none was chosen.
+    QString openFile(const QString& caption, const QString& filter);
+    QString saveFile(const QString& caption, const QString& filter);
     // Reports a failure the program cannot go on from, then ends it with a non-zero status.
     void fail(const QString& text);
 
