@@ -119,7 +119,7 @@ WordListScreen::WordListScreen(ScreenRegistry& screens, const WordStore& store, 
     m_count = layout::addLabel(frame, QStringLiteral("count"), QString(),
         layout::rect(240, 300, 6000, 372), layout::sansSerif(12), layout::paletteText());
     layout::addLabel(frame, QStringLiteral("findLabel"), QStringLiteral("Find a word:"),
-        layout::rect(240, 780, 1500, 300), layout::sansSerif(8.25), layout::paletteText());
+        layout::rect(240, 800, 1500, 300), layout::sansSerif(8.25), layout::paletteText());
     m_find = layout::addEntry(frame, QStringLiteral("find"), layout::rect(1740, 740, 2760, 372),
         layout::sansSerif(8.25), QColor(0x00, 0xFF, 0x00), layout::paletteText());
     m_find->setAccessibleName(QStringLiteral("Find a word"));
@@ -154,8 +154,10 @@ WordListScreen::WordListScreen(ScreenRegistry& screens, const WordStore& store, 
             QString::fromUtf8(control.text), layout::rect(5760, top, 2880, 492),
             layout::sansSerif(8.25), layout::paletteBase());
         connect(button, &QPushButton::clicked, this, control.click);
-        if (control.click == &WordListScreen::repair_Click)
+        if (control.click == &WordListScreen::repair_Click) {
             m_repair = button;
+            m_repair->setVisible(false);
+        }
         top += 720;
     }
     auto* back = layout::addButton(this, QStringLiteral("back"), QStringLiteral("Back"),
@@ -208,7 +210,7 @@ bool WordListScreen::readWhole()
     if (!read) {
         m_model->setContents({});
         m_count->setText(QStringLiteral("The word list could not be read"));
-        m_repair->setEnabled(false);
+        m_repair->setVisible(false);
         registry().message(read.error().text);
         return false;
     }
@@ -217,7 +219,8 @@ bool WordListScreen::readWhole()
     const QList<ListFinding> findings = checkList(contents.count, contents.words);
     const bool wasDamaged = m_damaged;
     m_damaged = listUnreadable(findings);
-    m_repair->setEnabled(repairable(findings, whole));
+    // Offered only where it can mend the list.
+    m_repair->setVisible(repairable(findings, whole));
     m_model->setContents(std::move(read).value());
     m_model->narrow(m_find->text());
     showCount();

@@ -46,23 +46,31 @@ bool WordsModel::readCount()
 
 void WordsModel::setContents(ListContents contents)
 {
-    beginResetModel();
+    // A damaged list shows the records that can be read: those counted, as far as they go, or
+    // every whole record where the count names none.
+    const qint64 whole = wholeRecords(contents.words);
+    const qint64 records = std::min<qint64>(
+        contents.count.hasNumber() ? std::min<qint64>(contents.count.value, whole) : whole,
+        INT_MAX);
+    // The same rows as the first step's: the rows keep their selection and place in view.
+    const bool sameRows = !m_shown && records == m_records && records > 0;
+    if (!sameRows)
+        beginResetModel();
     m_blocks.clear();
     m_file.reset();
     m_shown.reset();
     m_narrowedTo.clear();
-    // A damaged list shows the records that can be read: those counted, as far as they go, or
-    // every whole record where the count names none.
-    const qint64 whole = wholeRecords(contents.words);
-    m_records = contents.count.hasNumber() ? std::min<qint64>(contents.count.value, whole) : whole;
-    m_records = std::min<qint64>(m_records, INT_MAX);
+    m_records = records;
     m_contents = std::move(contents);
-    endResetModel();
+    if (sameRows)
+        emit dataChanged(index(0), index(int(m_records) - 1));
+    else
+        endResetModel();
 }
 
 void WordsModel::narrow(const QString& text)
 {
-    if (!m_contents)
+    if (!m_contents || (text.isEmpty() && !m_shown))
         return;
     beginResetModel();
     m_narrowedTo = text;

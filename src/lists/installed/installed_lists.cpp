@@ -34,18 +34,18 @@ Spelling spellingOfThisUser()
 
 namespace {
 
-// The folder of the text lists: beside the shipped data of an installation, else the build's.
-QString textListFolder(const QString& programFolder)
+// The folders the text lists may be in: beside the shipped data of an installation, then the
+// build tree's.
+QStringList textListFolders(const QString& programFolder)
 {
+    QStringList folders;
     if (!programFolder.isEmpty()) {
-        for (const char* way : build::ShippedDataFromProgram) {
-            const QString folder = QDir::cleanPath(
+        for (const char* way : build::ShippedDataFromProgram)
+            folders << QDir::cleanPath(
                 programFolder + QLatin1Char('/') + QLatin1String(way) + QStringLiteral("/lists"));
-            if (QFileInfo(folder).isDir())
-                return folder;
-        }
     }
-    return QStringLiteral(WORDROP_BUILD_TEXT_LISTS);
+    folders << QStringLiteral(WORDROP_BUILD_TEXT_LISTS);
+    return folders;
 }
 
 } // namespace
@@ -65,19 +65,23 @@ QList<InstalledList> installedTextLists(const QString& programFolder)
     static const Kind spellings[] = { { Spelling::British, "British spelling" },
         { Spelling::American, "American spelling" } };
 
-    const QString folder = textListFolder(programFolder);
+    // The first folder that holds any of them.
     QList<InstalledList> lists;
-    for (const Kind& spelling : spellings) {
-        const std::string_view tag = spellingTag(spelling.spelling);
-        for (const Level& level : levels) {
-            const QString path = QStringLiteral("%1/%2-%3.txt")
-                                     .arg(folder, QLatin1String(level.file),
-                                         QLatin1String(tag.data(), qsizetype(tag.size())));
-            if (QFileInfo(path).isFile())
-                lists.append({ QStringLiteral("%1, %2").arg(
-                                   QLatin1String(level.shown), QLatin1String(spelling.shown)),
-                    path });
+    for (const QString& folder : textListFolders(programFolder)) {
+        for (const Kind& spelling : spellings) {
+            const std::string_view tag = spellingTag(spelling.spelling);
+            for (const Level& level : levels) {
+                const QString path = QStringLiteral("%1/%2-%3.txt")
+                                         .arg(folder, QLatin1String(level.file),
+                                             QLatin1String(tag.data(), qsizetype(tag.size())));
+                if (QFileInfo(path).isFile())
+                    lists.append({ QStringLiteral("%1, %2").arg(
+                                       QLatin1String(level.shown), QLatin1String(spelling.shown)),
+                        path });
+            }
         }
+        if (!lists.isEmpty())
+            break;
     }
     return lists;
 }
