@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/prepare.h"
 
-#include "store/list_check.h"
-#include "store/word_list.h"
 #include "store/word_store.h"
 #include "text/characters.h"
 
@@ -19,31 +17,31 @@ Prepared Prepared::folder(const QString& path, bool makeFolder, const QString& s
                      .arg(shownFolder),
             false };
 
-    Result<WordList> shipped = WordList::open(shippedList);
-    if (!shipped)
+    const WordStore shipped = WordStore::inFolder(QDir(shippedList).absolutePath());
+    if (const Status opened = shipped.opened(); !opened)
         return { QStringLiteral("The word list that comes with Wordrop could not be read: %1")
-                     .arg(shipped.error().text),
+                     .arg(opened.error().text),
             false };
-    Result<ListContents> contents = shipped.value().read();
-    if (!contents)
+    const WordStore player = WordStore::inFolder(QDir(path).absolutePath());
+    if (const Status opened = player.opened(); !opened)
+        return { opened.error().text, false };
+    const Result<SeedResult> seeded = player.seedFrom(shipped);
+    if (!seeded)
+        return { seeded.error().text, false };
+    switch (seeded.value().outcome) {
+    case SeedResult::Outcome::ShippedUnreadable:
         return { QStringLiteral("The word list that comes with Wordrop could not be read: %1")
-                     .arg(contents.error().text),
+                     .arg(seeded.value().problem),
             false };
-    const ListContents& list = contents.value();
-    const QList<ListFinding> findings = checkList(list.count, list.words);
-    if (listUnreadable(findings) || list.count.value == 0)
+    case SeedResult::Outcome::ShippedUnusable:
         return { QStringLiteral("The word list that comes with Wordrop, in \"%1\", is damaged or "
                                 "empty; reinstalling Wordrop brings it back.")
                      .arg(characters::forDisplay(shippedList)),
             false };
-
-    Result<WordList> player = WordList::open(path);
-    if (!player)
-        return { player.error().text, false };
-    // Only the counted records: anything after them in the shipped file is no part of the list.
-    Result<bool> seeded = player.value().seed(
-        list.words.left(qsizetype(list.count.value) * WordsFile::RecordSize), list.count.value);
-    if (!seeded)
-        return { seeded.error().text, false };
-    return { {}, seeded.value() };
+    case SeedResult::Outcome::Seeded:
+        return { {}, true };
+    case SeedResult::Outcome::ListThere:
+        break;
+    }
+    return { {}, false };
 }

@@ -2,23 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/words_command.h"
 
-#include "store/list_check.h"
-#include "store/word_list.h"
 #include "store/word_store.h"
 #include "text/characters.h"
 #include "text/new_word.h"
-#include "text/windows1252.h"
 #include "tools/prepare.h"
 #include "tools/text_list.h"
+#include "tools/words_arguments.h"
 #include "wordrop_version.h"
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
-#include <QSet>
 
 #include <algorithm>
-#include <climits>
 
 namespace wordsCommand {
 
@@ -26,22 +21,14 @@ namespace {
 
     const char Usage[] = "Usage: wordrop-words [--folder DIR] OPERATION [ARGUMENT...]\n";
 
-    const char Help[]
+    const char HelpStart[]
         = "Shows, checks, mends and changes the Wordrop word list in your folder,\n"
           "${XDG_DATA_HOME:-~/.local/share}/wordrop, or in the folder DIR.\n"
           "\n"
-          "Operations:\n"
-          "  list [--numbered]   every word, in the list's order (with its record number)\n"
-          "  count               the number of words\n"
-          "  check               everything a game could trip on, by record number\n"
-          "  repair              writes a lost or wrong count again from the words file\n"
-          "  add WORD...         adds the words\n"
-          "  import FILE         adds the words of a text file (- for standard input)\n"
-          "  replace FILE        makes the list the words of a text file\n"
-          "  remove WORD...      takes every record of each word out of the list\n"
-          "  prepare             puts the list that comes with Wordrop in place, where there\n"
-          "                      is none yet (as the first start of wordrop does)\n"
-          "\n"
+          "Operations:\n";
+
+    const char HelpEnd[]
+        = "\n"
           "Options:\n"
           "  --folder DIR        the list in DIR instead of your folder (. for here)\n"
           "  -h, --help          shows this help\n"
@@ -49,7 +36,8 @@ namespace {
           "\n"
           "A text file holds one word a line, in UTF-8; blank lines and lines starting\n"
           "with # are skipped. Exit status: 0 done, 1 refused or damaged (nothing was\n"
-          "written), 2 wrong usage. See wordrop-words(6).\n";
+          "written), 2 wrong usage, 3 changed, but the report could not be written.\n"
+          "See wordrop-words(6).\n";
 
     QString shown(const QString& text) { return characters::forDisplay(text); }
 
@@ -59,36 +47,8 @@ namespace {
                       : QStringLiteral("%1 %2").arg(n).arg(QLatin1String(many));
     }
 
-    class Session {
-    public:
-        explicit Session(Outcome& outcome)
-            : m_outcome(outcome)
-        {
-        }
-
-        void result(const QString& line) { m_outcome.out += line.toUtf8() + '\n'; }
-        void say(const QString& line) { m_outcome.err += "wordrop-words: " + line.toUtf8() + '\n'; }
-        int refuse(const QString& line)
-        {
-            say(line);
-            return Refused;
-        }
-        int wrongUsage(const QString& line)
-        {
-            say(line);
-            m_outcome.err += Usage;
-            return WrongUsage;
-        }
-
-    private:
-        Outcome& m_outcome;
-    };
-
-    // What --folder or the player's folder names, and how messages show it.
-    struct Folder {
-        QString path;
-        bool isPlayers = false;
-    };
+    const QString CountName = QString::fromLatin1(WordStore::CountFileName);
+    const QString WordsName = QString::fromLatin1(WordStore::WordsFileName);
 
     QString describe(const ListFinding& finding)
     {
@@ -158,23 +118,6 @@ namespace {
         return {};
     }
 
-    // Whether repair is the way back from the findings.
-    bool countCanBeRepaired(const CountReading& count, qint64 whole)
-    {
-        switch (count.state) {
-        case CountReading::State::Missing:
-        case CountReading::State::NoNumber:
-        case CountReading::State::ByteOrderMark:
-        case CountReading::State::TooLarge:
-            return true;
-        case CountReading::State::Number:
-            return count.value > whole;
-        case CountReading::State::Unreadable:
-            return false;
-        }
-        return false;
-    }
-
     // Why the new-word rule refuses a word, worded for the owner at a shell.
     QString refusalOf(const NewWordVerdict& verdict, const QString& text)
     {
@@ -204,625 +147,531 @@ namespace {
         return {};
     }
 
-    // The words to append: each judged, each once, none already in the list. Says what it
-    // leaves out. Nothing when any word is refused.
+} // namespace
+
+// What one run of the command does with its call: the wording of every result and message.
+class Command {
+public:
+    Command(const Call& call, Outcome& outcome)
+        : m_call(call)
+        , m_outcome(outcome)
+    {
+    }
+
+    int run();
+
+    int list(const QStringList& operands);
+    int count(const QStringList& operands);
+    int check(const QStringList& operands);
+    int repair(const QStringList& operands);
+    int add(const QStringList& operands);
+    int import(const QStringList& operands);
+    int replace(const QStringList& operands);
+    int remove(const QStringList& operands);
+    int prepare(const QStringList& operands);
+
+private:
     struct Offered {
-        QString where; // "FILE:LINE: " or empty for a word on the command line
+        QString where; // "FILE:LINE: ", or empty for a word on the command line
         QString text;
     };
 
-    std::optional<QList<QString>> newWords(Session& session, const QList<Offered>& offered,
-        const ListContents& contents, const QString& notAgain)
+    void result(QByteArrayView lines);
+    void result(const QString& line) { result(QByteArrayView(line.toUtf8() + '\n')); }
+    void say(const QString& line) { m_outcome.err += "wordrop-words: " + line.toUtf8() + '\n'; }
+    int refuse(const QString& line)
     {
-        // By the records' bytes: each is one character of the code page. The keys are views
-        // into the list's bytes, which outlive the table.
-        QHash<QByteArray, qint64> inList;
-        inList.reserve(contents.count.value);
-        for (qint64 n = contents.count.value; n >= 1; --n) {
-            const QByteArrayView bytes = bytesOfRecord(contents.words, n);
-            inList.insert(QByteArray::fromRawData(bytes.data(), bytes.size()), n);
-        }
-
-        bool refused = false;
-        QList<QString> words;
-        QSet<QString> taken;
-        for (const Offered& word : offered) {
-            const NewWordVerdict judged = judgeNewWord(word.text);
-            if (!judged.accepted()) {
-                session.say(word.where + refusalOf(judged, word.text));
-                refused = true;
-                continue;
-            }
-            const QByteArray stored = windows1252::encode(judged.word).value_or(QByteArray());
-            if (const auto found = inList.constFind(stored); found != inList.constEnd()) {
-                session.say(word.where
-                    + QStringLiteral("note: \"%1\" is already in the list (record %2); %3")
-                          .arg(shown(judged.word))
-                          .arg(found.value())
-                          .arg(notAgain));
-                continue;
-            }
-            if (taken.contains(judged.word)) {
-                session.say(word.where
-                    + QStringLiteral("note: \"%1\" is given twice; it goes in once")
-                          .arg(shown(judged.word)));
-                continue;
-            }
-            taken.insert(judged.word);
-            words.append(judged.word);
-        }
-        if (refused)
-            return std::nullopt;
-        return words;
+        say(line);
+        return Refused;
+    }
+    int wrongUsage(const QString& line)
+    {
+        say(line);
+        m_outcome.err += Usage;
+        return WrongUsage;
+    }
+    int failed(const StoreError& error)
+    {
+        say(error.text);
+        if (error.busy)
+            say(QStringLiteral("nothing was changed"));
+        return Refused;
+    }
+    int changed()
+    {
+        m_outcome.changed = true;
+        return Done;
     }
 
-    class Command {
-    public:
-        Command(const Call& call, Outcome& outcome)
-            : m_call(call)
-            , m_session(outcome)
-        {
-        }
+    // The store of the folder; nothing, having said why, when it cannot be opened.
+    std::optional<WordStore> openFolder(bool make);
+    int noListYet();
+    int damaged(const CheckedList& check);
+    int refusedChange(const CheckedList& check);
+    int appendWords(const QList<Offered>& offered);
+    // The lines of a text list; nothing, having said why, when the file is refused.
+    std::optional<QList<TextList::Line>> readTextList(const QString& file, bool forReplace);
+    QList<Offered> offeredLines(const QString& file, const QList<TextList::Line>& lines) const;
+    // Says what became of each offered word that did not go in as asked.
+    void sayFates(
+        const QList<Offered>& offered, const QList<OfferedWord>& words, const QString& notAgain);
+    QString folderShown() const { return shown(QDir(m_folder).absolutePath()); }
 
-        int run();
+    const Call& m_call;
+    Outcome& m_outcome;
+    QString m_folder; // what --folder or the player's folder names
+    bool m_isPlayers = false;
+};
 
-    private:
-        int list(bool numbered);
-        int count();
-        int check();
-        int repair();
-        int add(const QStringList& arguments);
-        int import(const QString& file);
-        int replace(const QString& file);
-        int remove(const QStringList& arguments);
-        int append(const QList<Offered>& offered);
-        int prepare();
+namespace {
 
-        // The list, read as a game reads it; nothing when it cannot be, having said why.
-        std::optional<ListContents> readList(const WordList& list);
-        // The folder's list for the readers (list, count, check), read the same way.
-        std::optional<ListContents> readFolderList();
-        // Refuses, having said why, a list that cannot be changed as it stands.
-        bool changeable(const ListContents& contents);
-        int damaged(const ListContents& contents, const QList<ListFinding>& findings);
-        std::optional<WordList> openFolder(bool make);
-        // The lines of a text list, judged; nothing, having listed every refusal, when any is.
-        std::optional<QList<TextList::Line>> readTextList(const QString& file, bool forReplace);
-        std::optional<ListLock> lock(const WordList& list);
-        QString folderShown() const { return shown(QDir(m_folder.path).absolutePath()); }
-
-        const Call& m_call;
-        Session m_session;
-        Folder m_folder;
+    const Operation Operations[] = {
+        { "list", "[--numbered]", "every word, in the list's order (with its record number)", 0, 0,
+            &Command::list },
+        { "count", "", "the number of words", 0, 0, &Command::count },
+        { "check", "", "everything a game could trip on, by record number", 0, 0, &Command::check },
+        { "repair", "", "writes a lost or wrong count again from the words file", 0, 0,
+            &Command::repair },
+        { "add", "WORD...", "adds the words", 1, -1, &Command::add },
+        { "import", "FILE", "adds the words of a text file (- for standard input)", 1, 1,
+            &Command::import },
+        { "replace", "FILE", "makes the list the words of a text file", 1, 1, &Command::replace },
+        { "remove", "WORD...", "takes every record of each word out of the list", 1, -1,
+            &Command::remove },
+        { "prepare", "",
+            "puts the list that comes with Wordrop in place, where there\n"
+            "is none yet (as the first start of wordrop does)",
+            0, 0, &Command::prepare },
     };
 
-    int Command::run()
-    {
-        QStringList operands;
-        std::optional<QString> folder;
-        bool numbered = false;
-        bool options = true;
-        const QStringList& arguments = m_call.arguments;
-        for (qsizetype i = 0; i < arguments.size(); ++i) {
-            const QString& argument = arguments[i];
-            if (!options || argument == QLatin1String("-")
-                || !argument.startsWith(QLatin1Char('-'))) {
-                operands.append(argument);
-                continue;
-            }
-            if (argument == QLatin1String("--")) {
-                options = false;
-            } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
-                m_session.result(QString::fromLatin1(Usage).trimmed());
-                m_session.result(QString::fromLatin1(Help).chopped(1));
-                return Done;
-            } else if (argument == QLatin1String("--version")) {
-                m_session.result(
-                    QStringLiteral("wordrop-words %1").arg(QLatin1String(WORDROP_VERSION)));
-                return Done;
-            } else if (argument == QLatin1String("--numbered")) {
-                numbered = true;
-            } else if (argument == QLatin1String("--folder")
-                || argument.startsWith(QLatin1String("--folder="))) {
-                if (folder)
-                    return m_session.wrongUsage(QStringLiteral("--folder is given twice"));
-                if (argument == QLatin1String("--folder")) {
-                    if (i + 1 == arguments.size())
-                        return m_session.wrongUsage(QStringLiteral("--folder needs a folder"));
-                    folder = arguments[++i];
-                } else {
-                    folder = argument.mid(int(qstrlen("--folder=")));
-                }
-                if (folder->isEmpty())
-                    return m_session.wrongUsage(QStringLiteral("--folder needs a folder"));
-            } else {
-                return m_session.wrongUsage(
-                    QStringLiteral("unknown option \"%1\"").arg(shown(argument)));
-            }
-        }
-
-        if (operands.isEmpty())
-            return m_session.wrongUsage(QStringLiteral("no operation given"));
-        const QString operation = operands.takeFirst();
-        struct Arity {
-            const char* name;
-            int least;
-            int most; // -1: any number
-        };
-        static const Arity arities[] = {
-            { "list", 0, 0 },
-            { "count", 0, 0 },
-            { "check", 0, 0 },
-            { "repair", 0, 0 },
-            { "add", 1, -1 },
-            { "import", 1, 1 },
-            { "replace", 1, 1 },
-            { "remove", 1, -1 },
-            { "prepare", 0, 0 },
-        };
-        const Arity* const known = std::find_if(std::begin(arities), std::end(arities),
-            [&](const Arity& arity) { return operation == QLatin1String(arity.name); });
-        if (known == std::end(arities))
-            return m_session.wrongUsage(
-                QStringLiteral("unknown operation \"%1\"").arg(shown(operation)));
-        if (operands.size() < known->least)
-            return m_session.wrongUsage(
-                QStringLiteral("%1 needs %2")
-                    .arg(operation,
-                        known->most == 1 ? QStringLiteral("a file") : QStringLiteral("a word")));
-        if (known->most >= 0 && operands.size() > known->most)
-            return m_session.wrongUsage(QStringLiteral("%1 takes %2")
-                                            .arg(operation,
-                                                known->most == 0 ? QStringLiteral("no argument")
-                                                                 : QStringLiteral("one file")));
-        if (numbered && operation != QLatin1String("list"))
-            return m_session.wrongUsage(QStringLiteral("--numbered goes with list only"));
-
-        if (folder) {
-            m_folder = { *folder, false };
-        } else {
-            if (m_call.playerFolder.path.isEmpty())
-                return m_session.refuse(
-                    m_call.playerFolder.problem + QStringLiteral("; name one with --folder"));
-            m_folder = { m_call.playerFolder.path, true };
-        }
-
-        if (operation == QLatin1String("list"))
-            return list(numbered);
-        if (operation == QLatin1String("count"))
-            return count();
-        if (operation == QLatin1String("check"))
-            return check();
-        if (operation == QLatin1String("repair"))
-            return repair();
-        if (operation == QLatin1String("add"))
-            return add(operands);
-        if (operation == QLatin1String("import"))
-            return import(operands.first());
-        if (operation == QLatin1String("replace"))
-            return replace(operands.first());
-        if (operation == QLatin1String("prepare"))
-            return prepare();
-        return remove(operands);
-    }
-
-    int Command::prepare()
-    {
-        const Prepared prepared
-            = Prepared::folder(m_folder.path, m_folder.isPlayers, m_call.shippedList);
-        if (!prepared.failure.isEmpty())
-            return m_session.refuse(prepared.failure);
-        m_session.result(prepared.seeded
-                ? QStringLiteral("the list in \"%1\" is now the one that comes with Wordrop")
-                      .arg(folderShown())
-                : QStringLiteral("there is a list in \"%1\" already; nothing was changed")
-                      .arg(folderShown()));
-        return Done;
-    }
-
-    std::optional<WordList> Command::openFolder(bool make)
-    {
-        // Only the player's own folder is made: a folder named on the command line that is not
-        // there is more likely a typing slip.
-        if (make && m_folder.isPlayers && !QDir(m_folder.path).exists()
-            && !QDir().mkpath(m_folder.path)) {
-            m_session.say(
-                QStringLiteral("your folder \"%1\" could not be made").arg(folderShown()));
-            return std::nullopt;
-        }
-        Result<WordList> list = WordList::open(m_folder.path);
-        if (!list) {
-            if (m_folder.isPlayers && !QDir(m_folder.path).exists())
-                m_session.say(
-                    QStringLiteral("there is no word list in your folder \"%1\" yet: "
-                                   "wordrop makes one when it first starts, and "
-                                   "wordrop-words replace FILE makes one from a text file")
-                        .arg(folderShown()));
-            else
-                m_session.say(list.error().text);
-            return std::nullopt;
-        }
-        if (m_call.calls)
-            list.value().setSystemCalls(m_call.calls);
-        return std::move(list).value();
-    }
-
-    std::optional<ListContents> Command::readList(const WordList& list)
-    {
-        Result<ListContents> contents = list.read();
-        if (!contents) {
-            m_session.say(contents.error().text);
-            return std::nullopt;
-        }
-        if (contents.value().noListYet()) {
-            m_session.say(
-                QStringLiteral("there is no word list in \"%1\" yet; wordrop-words replace "
-                               "FILE makes one from a text file")
-                    .arg(folderShown()));
-            return std::nullopt;
-        }
-        return std::move(contents).value();
-    }
-
-    std::optional<ListContents> Command::readFolderList()
-    {
-        const std::optional<WordList> list = openFolder(false);
-        if (!list)
-            return std::nullopt;
-        return readList(*list);
-    }
-
-    int Command::damaged(const ListContents& contents, const QList<ListFinding>& findings)
-    {
-        m_session.say(QStringLiteral("the word list in \"%1\" is damaged:").arg(folderShown()));
-        for (const ListFinding& finding : findings) {
-            if (!finding.isNote())
-                m_session.say(describe(finding));
-        }
-        if (countCanBeRepaired(contents.count, wholeRecords(contents.words)))
-            m_session.say(QStringLiteral("wordrop-words repair writes the count again from the "
-                                         "records of %1")
-                              .arg(QLatin1String(WordStore::WordsFileName)));
-        else
-            m_session.say(QStringLiteral("wordrop-words check shows every problem of the list"));
-        return Refused;
-    }
-
-    bool Command::changeable(const ListContents& contents)
-    {
-        if (listReadable(contents.count, contents.words))
-            return true;
-        damaged(contents, checkList(contents.count, contents.words));
-        m_session.say(QStringLiteral("nothing was changed"));
-        return false;
-    }
-
-    std::optional<ListLock> Command::lock(const WordList& list)
-    {
-        Result<ListLock> locked = list.lock();
-        if (!locked) {
-            m_session.say(locked.error().text);
-            m_session.say(QStringLiteral("nothing was changed"));
-            return std::nullopt;
-        }
-        return std::move(locked).value();
-    }
-
-    int Command::list(bool numbered)
-    {
-        const std::optional<ListContents> contents = readFolderList();
-        if (!contents)
-            return Refused;
-        if (!listReadable(contents->count, contents->words))
-            return damaged(*contents, checkList(contents->count, contents->words));
-        for (qint64 n = 1; n <= contents->count.value; ++n) {
-            const QString word = shown(wordOfRecord(contents->words, n));
-            m_session.result(numbered ? QStringLiteral("%1 %2").arg(n).arg(word) : word);
-        }
-        return Done;
-    }
-
-    int Command::count()
-    {
-        const std::optional<ListContents> contents = readFolderList();
-        if (!contents)
-            return Refused;
-        if (!listReadable(contents->count, contents->words))
-            return damaged(*contents, checkList(contents->count, contents->words));
-        m_session.result(QString::number(contents->count.value));
-        return Done;
-    }
-
-    int Command::check()
-    {
-        const std::optional<ListContents> contents = readFolderList();
-        if (!contents)
-            return Refused;
-        const QList<ListFinding> findings = checkList(contents->count, contents->words);
-        for (const ListFinding& finding : findings)
-            m_session.result(describe(finding));
-        if (everyGameWinnable(findings)) {
-            m_session.result(QStringLiteral("%1: every game can be played and won")
-                                 .arg(counted(contents->count.value, "word", "words")));
-            return Done;
-        }
-        const auto problems = std::count_if(findings.begin(), findings.end(),
-            [](const ListFinding& finding) { return !finding.isNote(); });
-        m_session.result(counted(problems, "problem", "problems"));
-        if (countCanBeRepaired(contents->count, wholeRecords(contents->words)))
-            m_session.say(QStringLiteral("wordrop-words repair writes the count again from the "
-                                         "records of %1")
-                              .arg(QLatin1String(WordStore::WordsFileName)));
-        else
-            m_session.say(QStringLiteral("wordrop-words remove WORD takes a word out of the list"));
-        return Refused;
-    }
-
-    int Command::repair()
-    {
-        const std::optional<WordList> list = openFolder(false);
-        if (!list)
-            return Refused;
-        const std::optional<ListContents> first = readList(*list);
-        if (!first)
-            return Refused;
-        if (!first->wordsPresent)
-            return m_session.refuse(
-                QStringLiteral("there is no %1 in \"%2\", and repair never makes one; "
-                               "wordrop-words replace FILE makes a new list")
-                    .arg(QLatin1String(WordStore::WordsFileName), folderShown()));
-        const std::optional<ListLock> locked = lock(*list);
-        if (!locked)
-            return Refused;
-        Result<ListContents> contents = list->read(*locked);
-        if (!contents)
-            return m_session.refuse(contents.error().text);
-        const CountReading& count = contents.value().count;
-        const QByteArray& words = contents.value().words;
-        const qint64 whole = wholeRecords(words);
-
-        if (count.state == CountReading::State::Unreadable)
-            return m_session.refuse(
-                QStringLiteral("%1 could not be read (%2); repair writes a count "
-                               "only where it is missing or wrong")
-                    .arg(QLatin1String(WordStore::CountFileName), count.problem));
-        if (count.hasNumber() && count.value == 0)
-            return m_session.refuse(QStringLiteral("%1 counts 0 words; repair only mends a count "
-                                                   "that is missing, holds no number or counts "
-                                                   "more records than %2 holds")
-                                        .arg(QLatin1String(WordStore::CountFileName),
-                                            QLatin1String(WordStore::WordsFileName)));
-        if (!countCanBeRepaired(count, whole)) {
-            m_session.say(QStringLiteral("%1 counts %2 words, and %3 holds them all: nothing to "
-                                         "repair")
-                              .arg(QLatin1String(WordStore::CountFileName))
-                              .arg(count.value)
-                              .arg(QLatin1String(WordStore::WordsFileName)));
-            return Done;
-        }
-        if (whole == 0)
-            return m_session.refuse(QStringLiteral("%1 holds no whole record, so there is nothing "
-                                                   "to count; wordrop-words replace FILE makes a "
-                                                   "new list")
-                                        .arg(QLatin1String(WordStore::WordsFileName)));
-        if (whole > INT_MAX)
-            return m_session.refuse(QStringLiteral("%1 holds more records than a list can count")
-                                        .arg(QLatin1String(WordStore::WordsFileName)));
-        if (Status written = list->writeCount(int(whole)); !written) {
-            m_session.say(written.error().text);
-            return Refused;
-        }
-        // What came back: the last three words counted, the last under the new count's number.
-        for (qint64 n = std::max<qint64>(1, whole - 2); n <= whole; ++n)
-            m_session.result(QStringLiteral("%1 %2").arg(n).arg(shown(wordOfRecord(words, n))));
-        return Done;
-    }
-
-    int Command::add(const QStringList& arguments)
-    {
-        QList<Offered> offered;
-        for (const QString& argument : arguments)
-            offered.append({ {}, argument });
-        return append(offered);
-    }
-
-    int Command::append(const QList<Offered>& offered)
-    {
-        const std::optional<WordList> list = openFolder(false);
-        if (!list)
-            return Refused;
-        const std::optional<ListContents> first = readList(*list);
-        if (!first || !changeable(*first))
-            return Refused;
-        // The add-word screen's own addition: its lock, and its one way of writing, which makes
-        // the new count ready before any record is written (in place, where the folder takes no
-        // new file) and refuses a list that cannot be changed before anything is.
-        Result<Addition> addition = list->beginAddition();
-        if (!addition) {
-            m_session.say(addition.error().text);
-            return m_session.refuse(QStringLiteral("nothing was changed"));
-        }
-        const Result<int> count = addition.value().count();
-        if (!count) {
-            m_session.say(count.error().text);
-            return m_session.refuse(QStringLiteral("nothing was changed"));
-        }
-        // Read again, and unchanged while the addition holds the lock.
-        Result<ListContents> contents = list->read();
-        if (!contents)
-            return m_session.refuse(contents.error().text);
-        if (!changeable(contents.value()))
-            return Refused;
-
-        const std::optional<QList<QString>> words
-            = newWords(m_session, offered, contents.value(), QStringLiteral("not added again"));
-        if (!words)
-            return m_session.refuse(QStringLiteral("nothing was added"));
-        if (words->isEmpty()) {
-            m_session.say(QStringLiteral("nothing new to add"));
-            return Done;
-        }
-        const qint64 before = count.value();
-        if (before + words->size() > INT_MAX)
-            return m_session.refuse(QStringLiteral("the list cannot take that many words"));
-        if (Status appended = addition.value().appendAll(int(before + 1), QStringList(*words));
-            !appended) {
-            m_session.say(appended.error().text);
-            return Refused;
-        }
-        addition.value().close();
-        for (qsizetype i = 0; i < words->size(); ++i)
-            m_session.result(QStringLiteral("%1 %2").arg(before + i + 1).arg(shown(words->at(i))));
-        return Done;
-    }
-
-    std::optional<QList<TextList::Line>> Command::readTextList(const QString& file, bool forReplace)
-    {
-        const bool standardInput = file == QLatin1String("-");
-        std::optional<QByteArray> bytes;
-        if (standardInput) {
-            bytes = m_call.readInput ? m_call.readInput() : std::nullopt;
-            if (!bytes) {
-                m_session.say(
-                    QStringLiteral("standard input could not be read; nothing was changed"));
-                return std::nullopt;
-            }
-        } else {
-            QFile text(file);
-            if (!text.open(QIODevice::ReadOnly)) {
-                m_session.say(QStringLiteral("%1: %2; nothing was changed")
-                                  .arg(shown(file), text.errorString()));
-                return std::nullopt;
-            }
-            bytes = text.readAll();
-            if (text.error() != QFileDevice::NoError) {
-                m_session.say(QStringLiteral("%1: %2; nothing was changed")
-                                  .arg(shown(file), text.errorString()));
-                return std::nullopt;
-            }
-        }
-        const TextList list = TextList::read(*bytes);
-        if (list.firstBadLine) {
-            m_session.say(
-                QStringLiteral("%1:%2: is not UTF-8 text; the file is refused and nothing "
-                               "was changed")
-                    .arg(shown(file))
-                    .arg(*list.firstBadLine));
-            return std::nullopt;
-        }
-        if (forReplace && list.words.isEmpty()) {
-            m_session.say(QStringLiteral("%1 holds no word; a list needs at least one, and nothing "
-                                         "was changed")
-                              .arg(shown(file)));
-            return std::nullopt;
-        }
-        return list.words;
-    }
-
-    QList<Offered> offeredLines(const QString& file, const QList<TextList::Line>& lines)
-    {
-        QList<Offered> offered;
-        for (const TextList::Line& line : lines)
-            offered.append(
-                { QStringLiteral("%1:%2: ").arg(shown(file)).arg(line.number), line.text });
-        return offered;
-    }
-
-    int Command::import(const QString& file)
-    {
-        const std::optional<QList<TextList::Line>> lines = readTextList(file, false);
-        if (!lines)
-            return Refused;
-        return append(offeredLines(file, *lines));
-    }
-
-    int Command::replace(const QString& file)
-    {
-        const std::optional<QList<TextList::Line>> lines = readTextList(file, true);
-        if (!lines)
-            return Refused;
-        const std::optional<QList<QString>> words
-            = newWords(m_session, offeredLines(file, *lines), ListContents {}, QString());
-        if (!words)
-            return m_session.refuse(QStringLiteral("nothing was changed"));
-        const std::optional<WordList> list = openFolder(true);
-        if (!list)
-            return Refused;
-        if (Status replaced = list->replace(*words); !replaced) {
-            m_session.say(replaced.error().text);
-            return m_session.refuse(QStringLiteral("the list was not replaced"));
-        }
-        for (qsizetype i = 0; i < words->size(); ++i)
-            m_session.result(QStringLiteral("%1 %2").arg(i + 1).arg(shown(words->at(i))));
-        return Done;
-    }
-
-    int Command::remove(const QStringList& arguments)
-    {
-        const std::optional<WordList> list = openFolder(false);
-        if (!list)
-            return Refused;
-        const std::optional<ListContents> first = readList(*list);
-        if (!first || !changeable(*first))
-            return Refused;
-        const std::optional<ListLock> locked = lock(*list);
-        if (!locked)
-            return Refused;
-        Result<ListContents> read = list->read(*locked);
-        if (!read)
-            return m_session.refuse(read.error().text);
-        const ListContents& contents = read.value();
-        if (!changeable(contents))
-            return Refused;
-
-        // Both sides upper-cased: "elephnat" takes out "ELEPHNAT", and a word stored in lower
-        // case by hand goes as well.
-        QHash<QString, QList<qint64>> recordsOf;
-        QHash<QString, int> wanted;
-        for (const QString& argument : arguments)
-            wanted.insert(characters::toUpperSimple(argument), 0);
-        for (qint64 n = 1; n <= contents.count.value; ++n) {
-            // Most records are plain ASCII, whose upper case is the ASCII one: only a record of
-            // the length of a wanted word is decoded at all.
-            const QByteArrayView bytes = bytesOfRecord(contents.words, n);
-            if (!std::any_of(wanted.keyBegin(), wanted.keyEnd(),
-                    [&](const QString& word) { return word.size() == bytes.size(); }))
-                continue;
-            const QString upper = characters::toUpperSimple(wordOfRecord(contents.words, n));
-            if (wanted.contains(upper))
-                recordsOf[upper].append(n);
-        }
-        QList<qint64> records;
-        bool missing = false;
-        for (const QString& argument : arguments) {
-            const auto found = recordsOf.constFind(characters::toUpperSimple(argument));
-            if (found == recordsOf.constEnd()) {
-                m_session.say(QStringLiteral("\"%1\" is not in the list").arg(shown(argument)));
-                missing = true;
-                continue;
-            }
-            records += found.value();
-        }
-        if (missing)
-            return m_session.refuse(QStringLiteral("nothing was removed"));
-        std::sort(records.begin(), records.end());
-        records.erase(std::unique(records.begin(), records.end()), records.end());
-        if (records.size() == contents.count.value)
-            return m_session.refuse(QStringLiteral("that would leave no word in the list, and a "
-                                                   "game needs one; nothing was removed "
-                                                   "(wordrop-words replace FILE puts in a new "
-                                                   "list)"));
-        if (Status removed = list->remove(*locked, contents, records); !removed) {
-            m_session.say(removed.error().text);
-            return Refused;
-        }
-        for (const qint64 n : records)
-            m_session.result(
-                QStringLiteral("%1 %2").arg(n).arg(shown(wordOfRecord(contents.words, n))));
-        return Done;
-    }
-
 } // namespace
+
+std::span<const Operation> operations() { return Operations; }
+
+QByteArray helpText()
+{
+    QByteArray help = HelpStart;
+    for (const Operation& operation : Operations) {
+        QByteArray usage = operation.name;
+        if (*operation.operands)
+            usage += QByteArray(" ") + operation.operands;
+        help += "  " + usage.leftJustified(20)
+            + QByteArray(operation.help).replace("\n", "\n" + QByteArray(22, ' ')) + '\n';
+    }
+    return help + HelpEnd;
+}
+
+void Command::result(QByteArrayView lines)
+{
+    if (!m_call.output) {
+        m_outcome.out += lines;
+        return;
+    }
+    // Once the output has failed, nothing more is tried: the rest would be lost the same way.
+    if (!m_outcome.outputFailed && !m_call.output(lines))
+        m_outcome.outputFailed = true;
+}
+
+int Command::run()
+{
+    const Arguments arguments = Arguments::read(m_call.arguments);
+    switch (arguments.ask) {
+    case Arguments::Ask::WrongUsage:
+        return wrongUsage(arguments.wrongUsage);
+    case Arguments::Ask::Help:
+        result(QByteArrayView(QByteArray(Usage) + helpText()));
+        return Done;
+    case Arguments::Ask::Version:
+        result(QStringLiteral("wordrop-words %1").arg(QLatin1String(WORDROP_VERSION)));
+        return Done;
+    case Arguments::Ask::Run:
+        break;
+    }
+    if (arguments.folder) {
+        m_folder = *arguments.folder;
+    } else {
+        if (m_call.playerFolder.path.isEmpty())
+            return refuse(m_call.playerFolder.problem + QStringLiteral("; name one with --folder"));
+        m_folder = m_call.playerFolder.path;
+        m_isPlayers = true;
+    }
+    QStringList operands = arguments.operands;
+    if (arguments.numbered)
+        operands.prepend(QStringLiteral("--numbered"));
+    return (this->*arguments.operation->handler)(operands);
+}
+
+std::optional<WordStore> Command::openFolder(bool make)
+{
+    // Only the player's own folder is made: a folder named on the command line that is not
+    // there is more likely a typing slip.
+    if (make && m_isPlayers && !QDir(m_folder).exists() && !QDir().mkpath(m_folder)) {
+        say(QStringLiteral("your folder \"%1\" could not be made").arg(folderShown()));
+        return std::nullopt;
+    }
+    WordStore store = WordStore::inFolder(QDir(m_folder).absolutePath());
+    if (const Status opened = store.opened(); !opened) {
+        if (m_isPlayers && !QDir(m_folder).exists())
+            say(QStringLiteral("there is no word list in your folder \"%1\" yet: "
+                               "wordrop makes one when it first starts, and "
+                               "wordrop-words replace FILE makes one from a text file")
+                    .arg(folderShown()));
+        else
+            say(opened.error().text);
+        return std::nullopt;
+    }
+    if (m_call.calls)
+        store.setSystemCalls(m_call.calls);
+    return store;
+}
+
+int Command::noListYet()
+{
+    return refuse(QStringLiteral("there is no word list in \"%1\" yet; wordrop-words replace "
+                                 "FILE makes one from a text file")
+                      .arg(folderShown()));
+}
+
+int Command::damaged(const CheckedList& check)
+{
+    say(QStringLiteral("the word list in \"%1\" is damaged:").arg(folderShown()));
+    for (const ListFinding& finding : check.findings) {
+        if (!finding.isNote())
+            say(describe(finding));
+    }
+    if (check.countCanBeRepaired())
+        say(QStringLiteral("wordrop-words repair writes the count again from the records of %1")
+                .arg(WordsName));
+    else
+        say(QStringLiteral("wordrop-words check shows every problem of the list"));
+    return Refused;
+}
+
+int Command::refusedChange(const CheckedList& check)
+{
+    damaged(check);
+    return refuse(QStringLiteral("nothing was changed"));
+}
+
+int Command::list(const QStringList& operands)
+{
+    const bool numbered = operands.contains(QLatin1String("--numbered"));
+    const std::optional<WordStore> store = openFolder(false);
+    if (!store)
+        return Refused;
+    const Result<WrittenOut> written = store->writeOut(numbered, [this](QByteArrayView lines) {
+        result(lines);
+        return !m_outcome.outputFailed;
+    });
+    if (!written)
+        return refuse(written.error().text);
+    if (written.value().refused == Refusal::NoListYet)
+        return noListYet();
+    if (written.value().refused == Refusal::Damaged)
+        return damaged(written.value().damage);
+    return Done;
+}
+
+int Command::count(const QStringList&)
+{
+    const std::optional<WordStore> store = openFolder(false);
+    if (!store)
+        return Refused;
+    const Result<ListCount> count = store->countWords();
+    if (!count)
+        return refuse(count.error().text);
+    if (count.value().refused == Refusal::NoListYet)
+        return noListYet();
+    if (count.value().refused == Refusal::Damaged)
+        return damaged(count.value().damage);
+    result(QString::number(count.value().count));
+    return Done;
+}
+
+int Command::check(const QStringList&)
+{
+    const std::optional<WordStore> store = openFolder(false);
+    if (!store)
+        return Refused;
+    const Result<CheckedList> checked = store->check();
+    if (!checked)
+        return refuse(checked.error().text);
+    const CheckedList& check = checked.value();
+    if (check.reading.noListYet())
+        return noListYet();
+    for (const ListFinding& finding : check.findings)
+        result(describe(finding));
+    if (check.everyGameWinnable()) {
+        result(QStringLiteral("%1: every game can be played and won")
+                   .arg(counted(check.reading.count.value, "word", "words")));
+        return Done;
+    }
+    const auto problems = std::count_if(check.findings.begin(), check.findings.end(),
+        [](const ListFinding& finding) { return !finding.isNote(); });
+    result(counted(problems, "problem", "problems"));
+    if (check.countCanBeRepaired())
+        say(QStringLiteral("wordrop-words repair writes the count again from the records of %1")
+                .arg(WordsName));
+    else
+        say(QStringLiteral("wordrop-words remove WORD takes a word out of the list"));
+    return Refused;
+}
+
+int Command::repair(const QStringList&)
+{
+    using Outcome = RepairResult::Outcome;
+    const std::optional<WordStore> store = openFolder(false);
+    if (!store)
+        return Refused;
+    const Result<RepairResult> repaired = store->repair();
+    if (!repaired)
+        return failed(repaired.error());
+    const RepairResult& repair = repaired.value();
+    switch (repair.outcome) {
+    case Outcome::NoListYet:
+        return noListYet();
+    case Outcome::NoWordsFile:
+        return refuse(QStringLiteral("there is no %1 in \"%2\", and repair never makes one; "
+                                     "wordrop-words replace FILE makes a new list")
+                          .arg(WordsName, folderShown()));
+    case Outcome::CountUnreadable:
+        return refuse(QStringLiteral("%1 could not be read (%2); repair writes a count only "
+                                     "where it is missing or wrong")
+                          .arg(CountName, repair.problem));
+    case Outcome::CountZero:
+        return refuse(QStringLiteral("%1 counts 0 words; repair only mends a count that is "
+                                     "missing, holds no number or counts more records than %2 "
+                                     "holds")
+                          .arg(CountName, WordsName));
+    case Outcome::NothingToRepair:
+        say(QStringLiteral("%1 counts %2 words, and %3 holds them all: nothing to repair")
+                .arg(CountName)
+                .arg(repair.count)
+                .arg(WordsName));
+        return Done;
+    case Outcome::NoWholeRecord:
+        return refuse(QStringLiteral("%1 holds no whole record, so there is nothing to count; "
+                                     "wordrop-words replace FILE makes a new list")
+                          .arg(WordsName));
+    case Outcome::TooManyRecords:
+        return refuse(QStringLiteral("%1 holds more records than a list can count").arg(WordsName));
+    case Outcome::Repaired:
+        break;
+    }
+    // What came back: the last three words counted, the last under the new count's number.
+    for (const StoredWord& word : repair.last)
+        result(QStringLiteral("%1 %2").arg(word.record).arg(shown(word.word)));
+    return changed();
+}
+
+int Command::add(const QStringList& operands)
+{
+    QList<Offered> offered;
+    for (const QString& word : operands)
+        offered.append({ {}, word });
+    return appendWords(offered);
+}
+
+void Command::sayFates(
+    const QList<Offered>& offered, const QList<OfferedWord>& words, const QString& notAgain)
+{
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const OfferedWord& word = words[i];
+        const QString& where = offered[i].where;
+        switch (word.fate) {
+        case OfferedWord::Fate::Refused:
+            say(where + refusalOf(word.verdict, word.text));
+            break;
+        case OfferedWord::Fate::InList:
+            say(where
+                + QStringLiteral("note: \"%1\" is already in the list (record %2); %3")
+                      .arg(shown(word.verdict.word))
+                      .arg(word.record)
+                      .arg(notAgain));
+            break;
+        case OfferedWord::Fate::GivenTwice:
+            say(where
+                + QStringLiteral("note: \"%1\" is given twice; it goes in once")
+                      .arg(shown(word.verdict.word)));
+            break;
+        case OfferedWord::Fate::Added:
+            break;
+        }
+    }
+}
+
+int Command::appendWords(const QList<Offered>& offered)
+{
+    const std::optional<WordStore> store = openFolder(false);
+    if (!store)
+        return Refused;
+    QStringList words;
+    for (const Offered& word : offered)
+        words.append(word.text);
+    const Result<AddResult> added = store->add(words);
+    if (!added)
+        return failed(added.error());
+    const AddResult& addition = added.value();
+    switch (addition.refused) {
+    case Refusal::NoListYet:
+        return noListYet();
+    case Refusal::Damaged:
+        return refusedChange(addition.damage);
+    default:
+        break;
+    }
+    sayFates(offered, addition.words, QStringLiteral("not added again"));
+    if (addition.refused == Refusal::WordRefused)
+        return refuse(QStringLiteral("nothing was added"));
+    if (addition.refused == Refusal::TooMany)
+        return refuse(QStringLiteral("the list cannot take that many words"));
+    if (addition.added == 0) {
+        say(QStringLiteral("nothing new to add"));
+        return Done;
+    }
+    for (const OfferedWord& word : addition.words) {
+        if (word.fate == OfferedWord::Fate::Added)
+            result(QStringLiteral("%1 %2").arg(word.record).arg(shown(word.verdict.word)));
+    }
+    return changed();
+}
+
+std::optional<QList<TextList::Line>> Command::readTextList(const QString& file, bool forReplace)
+{
+    const bool standardInput = file == QLatin1String("-");
+    std::optional<QByteArray> bytes;
+    if (standardInput) {
+        bytes = m_call.readInput ? m_call.readInput() : std::nullopt;
+        if (!bytes) {
+            say(QStringLiteral("standard input could not be read; nothing was changed"));
+            return std::nullopt;
+        }
+    } else {
+        QFile text(file);
+        if (!text.open(QIODevice::ReadOnly)) {
+            say(QStringLiteral("%1: %2; nothing was changed").arg(shown(file), text.errorString()));
+            return std::nullopt;
+        }
+        bytes = text.readAll();
+        if (text.error() != QFileDevice::NoError) {
+            say(QStringLiteral("%1: %2; nothing was changed").arg(shown(file), text.errorString()));
+            return std::nullopt;
+        }
+    }
+    const TextList list = TextList::read(*bytes);
+    if (list.firstBadLine) {
+        say(QStringLiteral("%1:%2: is not UTF-8 text; the file is refused and nothing "
+                           "was changed")
+                .arg(shown(file))
+                .arg(*list.firstBadLine));
+        return std::nullopt;
+    }
+    if (forReplace && list.words.isEmpty()) {
+        say(QStringLiteral("%1 holds no word; a list needs at least one, and nothing "
+                           "was changed")
+                .arg(shown(file)));
+        return std::nullopt;
+    }
+    return list.words;
+}
+
+QList<Command::Offered> Command::offeredLines(
+    const QString& file, const QList<TextList::Line>& lines) const
+{
+    QList<Offered> offered;
+    for (const TextList::Line& line : lines)
+        offered.append({ QStringLiteral("%1:%2: ").arg(shown(file)).arg(line.number), line.text });
+    return offered;
+}
+
+int Command::import(const QStringList& operands)
+{
+    const QString& file = operands.first();
+    const std::optional<QList<TextList::Line>> lines = readTextList(file, false);
+    if (!lines)
+        return Refused;
+    return appendWords(offeredLines(file, *lines));
+}
+
+int Command::replace(const QStringList& operands)
+{
+    const QString& file = operands.first();
+    const std::optional<QList<TextList::Line>> lines = readTextList(file, true);
+    if (!lines)
+        return Refused;
+    const QList<Offered> offered = offeredLines(file, *lines);
+    QStringList words;
+    for (const Offered& word : offered)
+        words.append(word.text);
+    // Judged before the folder is opened or made: a refused list makes nothing.
+    const QList<OfferedWord> judged = WordStore::judge(words);
+    if (std::any_of(judged.begin(), judged.end(),
+            [](const OfferedWord& word) { return word.fate == OfferedWord::Fate::Refused; })) {
+        sayFates(offered, judged, QString());
+        return refuse(QStringLiteral("nothing was changed"));
+    }
+    const std::optional<WordStore> store = openFolder(true);
+    if (!store)
+        return Refused;
+    const Result<ReplaceResult> replaced = store->replace(words);
+    if (!replaced) {
+        say(replaced.error().text);
+        return refuse(QStringLiteral("the list was not replaced"));
+    }
+    sayFates(offered, replaced.value().words, QString());
+    if (replaced.value().refused != Refusal::None)
+        return refuse(QStringLiteral("nothing was changed"));
+    for (const OfferedWord& word : replaced.value().words) {
+        if (word.fate == OfferedWord::Fate::Added)
+            result(QStringLiteral("%1 %2").arg(word.record).arg(shown(word.verdict.word)));
+    }
+    return changed();
+}
+
+int Command::remove(const QStringList& operands)
+{
+    const std::optional<WordStore> store = openFolder(false);
+    if (!store)
+        return Refused;
+    const Result<RemoveResult> removed = store->remove(operands);
+    if (!removed)
+        return failed(removed.error());
+    const RemoveResult& removal = removed.value();
+    switch (removal.refused) {
+    case Refusal::NoListYet:
+        return noListYet();
+    case Refusal::Damaged:
+        return refusedChange(removal.damage);
+    case Refusal::NotInList:
+        for (const QString& word : removal.notInList)
+            say(QStringLiteral("\"%1\" is not in the list").arg(shown(word)));
+        return refuse(QStringLiteral("nothing was removed"));
+    case Refusal::WouldLeaveNone:
+        return refuse(QStringLiteral("that would leave no word in the list, and a game needs "
+                                     "one; nothing was removed (wordrop-words replace FILE puts "
+                                     "in a new list)"));
+    default:
+        break;
+    }
+    for (const StoredWord& word : removal.removed)
+        result(QStringLiteral("%1 %2").arg(word.record).arg(shown(word.word)));
+    return changed();
+}
+
+int Command::prepare(const QStringList&)
+{
+    const Prepared prepared = Prepared::folder(m_folder, m_isPlayers, m_call.shippedList);
+    if (!prepared.failure.isEmpty())
+        return refuse(prepared.failure);
+    if (prepared.seeded)
+        m_outcome.changed = true;
+    result(prepared.seeded
+            ? QStringLiteral("the list in \"%1\" is now the one that comes with Wordrop")
+                  .arg(folderShown())
+            : QStringLiteral("there is a list in \"%1\" already; nothing was changed")
+                  .arg(folderShown()));
+    return Done;
+}
 
 Outcome run(const Call& call)
 {

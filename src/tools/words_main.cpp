@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -31,30 +32,67 @@ std::optional<QByteArray> readStandardInput()
     }
 }
 
-bool writeAll(FILE* to, const QByteArray& bytes)
+bool writeAll(int fd, QByteArrayView bytes)
 {
-    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to) == size_t(bytes.size())
-        && std::fflush(to) == 0;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + at, size_t(bytes.size() - at));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        at += put;
+    }
+    return true;
+}
+
+// A standard stream the caller closed is held by /dev/null, so that no file the command opens
+// takes its number; says whether it was closed.
+bool holdIfClosed(int fd)
+{
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
+        return false;
+    const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) {
+        ::dup2(null, fd);
+        ::close(null);
+    }
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    holdIfClosed(STDIN_FILENO);
+    const bool outputClosed = holdIfClosed(STDOUT_FILENO);
+    holdIfClosed(STDERR_FILENO);
+
     wordsCommand::Call call;
     for (int i = 1; i < argc; ++i)
         call.arguments.append(QString::fromLocal8Bit(argv[i]));
     call.playerFolder = PlayerFolder::ofThisUser();
     call.shippedList = InstalledPaths::ofThisProgram().listOf(spellingOfThisUser());
     call.readInput = readStandardInput;
+    // Results go out as they are made: a long listing is never held whole.
+    call.output = [outputClosed](QByteArrayView lines) {
+        return !outputClosed && writeAll(STDOUT_FILENO, lines);
+    };
 
     const wordsCommand::Outcome outcome = wordsCommand::run(call);
-    const bool written = writeAll(stdout, outcome.out);
     // Messages are text, one line each.
-    std::fprintf(stderr, "%s", outcome.err.constData());
+    writeAll(STDERR_FILENO, outcome.err);
+    if (!outcome.outputFailed)
+        return outcome.status;
+    // A change made stays made: the exit says so, whatever became of its report.
+    if (outcome.changed) {
+        writeAll(STDERR_FILENO,
+            "wordrop-words: the change was made, but its report could not be written\n");
+        return wordsCommand::ChangedUnreported;
+    }
     // A listing cut short (a full disk, a closed pipe) is not a listing done.
-    if (!written && outcome.status == wordsCommand::Done) {
-        std::fputs("wordrop-words: the output could not be written\n", stderr);
+    if (outcome.status == wordsCommand::Done) {
+        writeAll(STDERR_FILENO, "wordrop-words: the output could not be written\n");
         return wordsCommand::Refused;
     }
     return outcome.status;

@@ -14,7 +14,6 @@
 // namespace of the probe's own, so that nothing outside ever sees that mount. Exits 77 with
 // "skip: REASON" when this system does not allow it.
 
-#include "store/word_list.h"
 #include "store/word_store.h"
 #include "support/add_word.h"
 
@@ -36,33 +35,23 @@ constexpr int Skip = 77;
 
 Status removeWord(const QString& word)
 {
-    Result<WordList> list = WordList::open(QStringLiteral("."));
-    if (!list)
-        return list.error();
-    Result<ListLock> lock = list.value().lock();
-    if (!lock)
-        return lock.error();
-    Result<ListContents> contents = list.value().read(lock.value());
-    if (!contents)
-        return contents.error();
-    const Result<QByteArray> record = WordList::record(word);
-    if (!record)
-        return record.error();
-    QList<qint64> records;
-    const QByteArray& words = contents.value().words;
-    for (qint64 n = 1; n * WordsFile::RecordSize <= words.size(); ++n) {
-        if (words.mid((n - 1) * WordsFile::RecordSize, WordsFile::RecordSize) == record.value())
-            records << n;
-    }
-    return list.value().remove(lock.value(), contents.value(), records);
+    const Result<RemoveResult> removed = WordStore::inWorkingDirectory().remove({ word });
+    if (!removed)
+        return removed.error();
+    if (removed.value().refused != Refusal::None)
+        return StoreError { QStringLiteral("refused") };
+    return {};
 }
 
 Status replaceWords(const QString& words)
 {
-    Result<WordList> list = WordList::open(QStringLiteral("."));
-    if (!list)
-        return list.error();
-    return list.value().replace(words.split(QLatin1Char(',')));
+    const Result<ReplaceResult> replaced
+        = WordStore::inWorkingDirectory().replace(words.split(QLatin1Char(',')));
+    if (!replaced)
+        return replaced.error();
+    if (replaced.value().refused != Refusal::None)
+        return StoreError { QStringLiteral("refused") };
+    return {};
 }
 
 int skip(const char* what)

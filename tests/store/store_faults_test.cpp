@@ -172,20 +172,22 @@ TEST(WriteFaults, AFailedAddKeepsTheOldListAndTheNextAddMakesTheNewOne)
         { WriteStep::CountOwner, notWritten, WordStore::CountFileName, Three },
         { WriteStep::CountWrite, notWritten, WordStore::CountFileName, Three },
         { WriteStep::CountSync, notSynced, WordStore::CountFileName, Three },
-        // Half a record reaches the disk past the last record, where the count does not reach.
+        // Half a record reaches the disk past the last record, where the count does not reach;
+        // the failed addition cuts it before it lets go of the list, so that no repair of a
+        // lost count can take it for a word.
         { WriteStep::RecordWrite,
             "Record 4 of the word list file \"%1\" could not be written (No space left on "
             "device).",
-            WordStore::WordsFileName, Three + cat.left(10) },
+            WordStore::WordsFileName, Three },
         { WriteStep::RecordSync,
             "Record 4 of the word list file \"%1\" could not be written to the disk "
             "(Input/output error).",
-            WordStore::WordsFileName, Three + cat },
-        // From here on the record is there, but the count does not name it.
+            WordStore::WordsFileName, Three },
+        // The record was there, but the count does not name it: cut as well.
         { WriteStep::CountCommit,
             "The word list count file \"%1\" could not be replaced by the new count "
             "(Input/output error).",
-            WordStore::CountFileName, Three + cat },
+            WordStore::CountFileName, Three },
         // The new count is in place; only its staying there after a power cut is not sure.
         { WriteStep::FolderSync,
             "The word list count file \"%1\" was replaced, but its folder could not be written "
@@ -195,7 +197,9 @@ TEST(WriteFaults, AFailedAddKeepsTheOldListAndTheNextAddMakesTheNewOne)
         { WriteStep::RecordWrite,
             "Record 4 of the word list file \"%1\" could not be written (No space left on "
             "device).",
-            WordStore::WordsFileName, Three + cat.left(10), "3\r\n", true },
+            WordStore::WordsFileName, Three, "3\r\n", true },
+        // The count's own bytes may be changed once its write has begun: the record stays, past
+        // the count, until the next change cuts it.
         { WriteStep::CountRewrite, notWritten, WordStore::CountFileName, Three + cat, "3\r\n",
             true },
         { WriteStep::CountCut,

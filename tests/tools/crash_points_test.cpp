@@ -9,10 +9,12 @@
 #include "work_dir.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <sys/stat.h>
@@ -82,10 +84,20 @@ TEST(CrashPoints, AChangeKilledAtAnyCallLeavesAListThatCheckPassesAndRunsToItsEn
     auto imported = [&](const QStringList& list) {
         return list == oldWords || list == oldWords + QStringList { "ANT", "BEE" };
     };
-    auto removed = [&](const QStringList& list) {
+    auto removedInPlace = [&](const QStringList& list) {
         // The old list, perhaps with the moved word over the removed one, or the new.
         return list == oldWords || list == QStringList { "CAT", "EMU", "DOG", "OWL", "EMU" }
         || list == QStringList { "CAT", "EMU", "DOG", "OWL" };
+    };
+    auto removed = [&](const QStringList& list) {
+        // The old words, each once (the removed word and its mover swapped in the new file
+        // before the count follows), or the new list.
+        return list == oldWords || list == QStringList { "CAT", "EMU", "DOG", "OWL", "ELEPHNAT" }
+        || list == QStringList { "CAT", "EMU", "DOG", "OWL" };
+    };
+    auto removedTwo = [&](const QStringList& list) {
+        return list == oldWords || list == QStringList { "EMU", "ELEPHNAT", "OWL", "DOG", "CAT" }
+        || list == QStringList { "EMU", "ELEPHNAT", "OWL" };
     };
     const struct {
         const char* what;
@@ -96,12 +108,22 @@ TEST(CrashPoints, AChangeKilledAtAnyCallLeavesAListThatCheckPassesAndRunsToItsEn
         std::function<bool(const QStringList&)> allowed;
         // The folder takes no new file: the count is rewritten in place.
         bool noNewFile = false;
+        // Whole records after the count's last one when the change begins, as a change killed
+        // on its way may leave them: the change cuts them.
+        QList<QByteArray> afterCount = {};
     } cases[] = {
         { "import", { "import", "{LIST}" }, "ant\nbee\n",
             { "CAT", "ELEPHNAT", "DOG", "OWL", "EMU", "ANT", "BEE" }, imported },
         { "remove", { "remove", "ELEPHNAT" }, {}, { "CAT", "EMU", "DOG", "OWL" }, removed },
+        { "remove of two words", { "remove", "CAT", "DOG" }, {}, { "EMU", "ELEPHNAT", "OWL" },
+            removedTwo },
         { "remove, the count rewritten in place", { "remove", "ELEPHNAT" }, {},
-            { "CAT", "EMU", "DOG", "OWL" }, removed, true },
+            { "CAT", "EMU", "DOG", "OWL" }, removedInPlace, true },
+        { "import over records after the count", { "import", "{LIST}" }, "ant\nbee\n",
+            { "CAT", "ELEPHNAT", "DOG", "OWL", "EMU", "ANT", "BEE" }, imported, false,
+            { "OLD", "GNU", "YAK" } },
+        { "remove over records after the count", { "remove", "ELEPHNAT" }, {},
+            { "CAT", "EMU", "DOG", "OWL" }, removed, false, { "OLD" } },
         { "import, the count rewritten in place", { "import", "{LIST}" }, "ant\nbee\n",
             { "CAT", "ELEPHNAT", "DOG", "OWL", "EMU", "ANT", "BEE" }, imported, true },
         { "replace with a longer list", { "replace", "{LIST}" }, "a\nb\nc\nd\ne\nf\ng\n",
@@ -123,6 +145,8 @@ TEST(CrashPoints, AChangeKilledAtAnyCallLeavesAListThatCheckPassesAndRunsToItsEn
             SCOPED_TRACE(step);
             WorkDir dir;
             dir.writeList(old);
+            if (!c.afterCount.isEmpty())
+                dir.write("words.txt", WorkDir::records(old + c.afterCount));
             dir.write("list.txt", c.listFile);
             QStringList change = c.change;
             change.replaceInStrings(QStringLiteral("{LIST}"), dir.filePath("list.txt"));
@@ -151,13 +175,22 @@ TEST(CrashPoints, AChangeKilledAtAnyCallLeavesAListThatCheckPassesAndRunsToItsEn
             again.arguments = QStringList { "--folder", dir.path() } + change;
             const wordsCommand::Outcome outcome = wordsCommand::run(again);
             const QStringList after = listOf(dir);
-            if (c.change.first() == QLatin1String("remove") && left != oldWords)
+            if (c.noNewFile && c.change.first() == QLatin1String("remove") && left != oldWords)
                 EXPECT_FALSE(after.contains(QStringLiteral("ELEPHNAT")));
             else
                 EXPECT_EQ(after, c.result) << outcome.err.toStdString();
+            // A removal whose words are still there, each of them, is run again in full.
+            const QStringList gone = c.change.mid(1);
+            if (!c.noNewFile && c.change.first() == QLatin1String("remove")
+                && std::all_of(gone.begin(), gone.end(),
+                    [&](const QString& word) { return left.contains(word); })) {
+                EXPECT_EQ(outcome.status, wordsCommand::Done) << outcome.err.toStdString();
+            }
             EXPECT_EQ(checked(dir, &said), wordsCommand::Done) << said.toStdString();
-            // What the kill left behind is cleared by the next change that writes.
+            // What the kill left behind is cleared by the next change that writes: its
+            // temporaries, and any record after the count's last.
             if (outcome.status == wordsCommand::Done) {
+                EXPECT_EQ(QFileInfo(dir.filePath("words.txt")).size(), qint64(after.size()) * 20);
                 EXPECT_EQ(QDir(dir.path())
                               .entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot)
                               .filter(QStringLiteral("wordrop-")),

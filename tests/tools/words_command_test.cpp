@@ -10,6 +10,7 @@
 #include "work_dir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -19,7 +20,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -172,6 +175,81 @@ TEST(WordsUsage, HelpNamesEveryOperationAndTheExitStatuses)
              "import FILE", "replace FILE", "remove WORD...", "prepare", "--folder DIR", "0 done",
              "1 refused or damaged", "2 wrong usage", "wordrop-words(6)" })
         EXPECT_TRUE(ran.out.contains(QLatin1String(named))) << named;
+}
+
+namespace {
+
+// Each operation of the manual page's synopsis as "NAME OPERANDS", its operands as the help
+// writes them ("WORD...", "FILE", "[--numbered]").
+QStringList synopsisOperations()
+{
+    QFile page(QStringLiteral(WORDROP_WORDS_MAN_PAGE));
+    EXPECT_TRUE(page.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(page.readAll()).split(QLatin1Char('\n'));
+    const qsizetype start = lines.indexOf(QStringLiteral(".SH SYNOPSIS"));
+    EXPECT_GE(start, 0);
+    QStringList operations;
+    QStringList names;
+    QString operands;
+    auto endForm = [&] {
+        for (const QString& name : names)
+            operations.append(operands.isEmpty() ? name : name + QLatin1Char(' ') + operands);
+        names.clear();
+        operands.clear();
+    };
+    for (qsizetype i = start + 1; i < lines.size() && !lines[i].startsWith(QLatin1String(".SH"));
+         ++i) {
+        QString line = lines[i];
+        line.replace(QLatin1String("\\-"), QLatin1String("-"));
+        if (line == QLatin1String(".br") || line == QLatin1String(".B wordrop-words")) {
+            endForm();
+            continue;
+        }
+        const QString macro = line.section(QLatin1Char(' '), 0, 0);
+        const QString rest = line.section(QLatin1Char(' '), 1);
+        if (rest.contains(QLatin1String("--folder")) || rest == QLatin1String("DIR ]"))
+            continue;
+        if (macro == QLatin1String(".B") || macro == QLatin1String(".BR")) {
+            if (rest.startsWith(QLatin1String("--")))
+                continue; // --help | --version
+            for (QString name : rest.split(QStringLiteral(" \" | \" ")))
+                names.append(name.remove(QLatin1Char('"')).trimmed());
+        } else if (macro == QLatin1String(".RB")) {
+            operands = rest.simplified().remove(QLatin1Char(' '));
+        } else if (macro == QLatin1String(".IR") || macro == QLatin1String(".I")) {
+            operands = rest.simplified().remove(QLatin1Char(' '));
+        }
+    }
+    endForm();
+    return operations;
+}
+
+} // namespace
+
+TEST(WordsUsage, TheManualPagesSynopsisAndTheHelpAreTheTableOfOperations)
+{
+    QStringList table;
+    const QString help = QString::fromUtf8(wordsCommand::helpText());
+    std::vector<int (wordsCommand::Command::*)(const QStringList&)> handlers;
+    for (const wordsCommand::Operation& operation : wordsCommand::operations()) {
+        SCOPED_TRACE(operation.name);
+        const QString usage = *operation.operands ? QStringLiteral("%1 %2").arg(
+                                  QLatin1String(operation.name), QLatin1String(operation.operands))
+                                                  : QString::fromLatin1(operation.name);
+        table.append(usage);
+        // Its line of the help: the usage, then the first line of its help text.
+        const QString first = QString::fromLatin1(operation.help).section(QLatin1Char('\n'), 0, 0);
+        EXPECT_TRUE(help.contains(QStringLiteral("  %1 %2\n").arg(usage.leftJustified(19), first)))
+            << help.toStdString();
+        // Each row runs a handler of its own: no operation runs another's.
+        EXPECT_NE(operation.handler, nullptr);
+        EXPECT_EQ(std::find(handlers.begin(), handlers.end(), operation.handler), handlers.end());
+        handlers.push_back(operation.handler);
+    }
+    QStringList synopsis = synopsisOperations();
+    synopsis.sort();
+    table.sort();
+    EXPECT_EQ(synopsis, table);
 }
 
 TEST(WordsReading, ListAndCountShowTheWordsAsTheGameWouldDrawThem)
@@ -678,5 +756,58 @@ TEST(WordsPrepare, PutsTheShippedListWhereThereIsNoneAndTouchesNoOther)
                       .entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot)
                       .filter(QStringLiteral("wordrop-")),
             QStringList());
+    }
+}
+
+// The program itself, its report sent where it cannot be written: a change that was made says
+// so and exits 3; a listing that could not be written exits 1, having changed nothing.
+TEST(WordsProgram, AChangeWhoseReportCannotBeWrittenSaysItWasMadeAndExitsThree)
+{
+    const struct {
+        const char* what;
+        QStringList arguments;
+        const char* redirect; // of standard output, for the shell
+        int status;
+        Files after;
+    } cases[] = {
+        { "add, output at a full disk", { "add", "owl" }, ">/dev/full", 3,
+            list({ "CAT", "DOG", "APPLE", "OWL" }) },
+        { "add, output closed", { "add", "owl" }, ">&-", 3,
+            list({ "CAT", "DOG", "APPLE", "OWL" }) },
+        { "import, output at a full disk", { "import", "{LIST}" }, ">/dev/full", 3,
+            list({ "CAT", "DOG", "APPLE", "OWL" }) },
+        { "remove, output closed", { "remove", "DOG" }, ">&-", 3, list({ "CAT", "APPLE" }) },
+        { "remove, output at a full disk", { "remove", "DOG" }, ">/dev/full", 3,
+            list({ "CAT", "APPLE" }) },
+        { "replace, output closed", { "replace", "{LIST}" }, ">&-", 3, list({ "OWL" }) },
+        { "repair, output at a full disk", { "repair" }, ">/dev/full", 3, Three },
+        { "list, output at a full disk", { "list" }, ">/dev/full", 1, Three },
+        { "count, output closed", { "count" }, ">&-", 1, Three },
+        { "a refused add, output closed", { "add", "b4" }, ">&-", 1, Three },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir dir;
+        put(dir, Three);
+        if (c.arguments.first() == QLatin1String("repair"))
+            dir.write("stat.dat", "x");
+        dir.write("list.txt", "owl\n");
+        QStringList arguments = QStringList { "--folder", dir.path() } + c.arguments;
+        arguments.replaceInStrings(QStringLiteral("{LIST}"), dir.filePath("list.txt"));
+        QProcess tool;
+        tool.start(QStringLiteral("/bin/sh"),
+            QStringList { "-c",
+                QStringLiteral("exec \"$0\" \"$@\" %1").arg(QLatin1String(c.redirect)),
+                QString::fromUtf8(WORDROP_WORDS_PATH) }
+                + arguments);
+        ASSERT_TRUE(tool.waitForFinished(30000));
+        EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+        const QByteArray said = tool.readAllStandardError();
+        EXPECT_EQ(tool.exitCode(), c.status) << said.toStdString();
+        if (c.status == 3)
+            EXPECT_TRUE(said.endsWith(
+                "wordrop-words: the change was made, but its report could not be written\n"))
+                << said.toStdString();
+        expectFiles(taken(dir), c.after);
     }
 }

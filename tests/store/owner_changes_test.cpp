@@ -3,7 +3,6 @@
 // The owner's writes on a whole list, call by call: each system call of an append, a removal, a
 // replacement and a first placing, in its order, so that leaving any one out fails a test.
 
-#include "store/word_list.h"
 #include "store/word_store.h"
 
 #include "files/system_calls.h"
@@ -30,7 +29,7 @@ const QString Count = QStringLiteral(".stat.dat.wordrop-XXXXXX");
 const QString NewFile = QStringLiteral("O_WRONLY|O_CREAT|O_EXCL|O_NOFOLLOW|O_CLOEXEC");
 
 struct Logged {
-    WordList list;
+    WordStore list;
     doubles::CallLog log;
 };
 
@@ -40,7 +39,7 @@ Logged logged(const WorkDir& dir)
         = ::open(dir.path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     EXPECT_GE(folder, 0);
     doubles::CallLog log({ { folder, QStringLiteral("folder") } });
-    WordList list(FileHandle(folder), dir.path());
+    WordStore list(FileHandle(folder), dir.path());
     list.setSystemCalls(log.calls());
     return { std::move(list), log };
 }
@@ -62,19 +61,18 @@ QStringList countReplaced(const QString& owner, int digits)
         "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC", "fsync ." };
 }
 
-ListContents lockedContents(const WordList& list, std::optional<ListLock>& lock)
+// The calls a change makes once it holds the list's lock and has read the count under it.
+QStringList afterLockAndRead(const QStringList& lines)
 {
-    Result<ListLock> locked = list.lock();
-    EXPECT_TRUE(locked) << locked.error().text.toStdString();
-    lock.emplace(std::move(locked).value());
-    Result<ListContents> contents = list.read(*lock);
-    EXPECT_TRUE(contents) << contents.error().text.toStdString();
-    return contents.value();
+    const qsizetype locked = lines.indexOf(QStringLiteral("flock words.txt LOCK_EX|LOCK_NB"));
+    EXPECT_GE(locked, 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.value(locked + 1), "openat folder stat.dat " + Read);
+    return lines.mid(locked + 2);
 }
 
 } // namespace
 
-TEST(WordListCalls, AppendingManyWordsIsOneWriteAndOneSyncInsideTheAdditionsProtocol)
+TEST(OwnerChangeCalls, AppendingManyWordsIsOneWriteAndOneSyncInsideTheAdditionsProtocol)
 {
     WorkDir dir;
     dir.writeList({ "CAT", "DOG" });
@@ -102,34 +100,72 @@ TEST(WordListCalls, AppendingManyWordsIsOneWriteAndOneSyncInsideTheAdditionsProt
     EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "CAT", "DOG", "EMU", "GNU", "OWL" }));
 }
 
-TEST(WordListCalls, RemovingMovesTheLastRecordsIntoTheFreedPlacesThenCountsThenCuts)
+TEST(OwnerChangeCalls, RemovingMovesTheLastRecordsIntoTheFreedPlacesThenCountsThenCuts)
 {
-    WorkDir dir;
-    dir.writeList({ "CAT", "ELEPHNAT", "DOG", "OWL", "EMU", "GNU" });
-    ASSERT_EQ(::chmod(dir.filePath("stat.dat").toLocal8Bit().constData(), 0640), 0);
-    Logged l = logged(dir);
-    std::optional<ListLock> lock;
-    const ListContents contents = lockedContents(l.list, lock);
-    l.log.clear();
+    const QString owner = QStringLiteral("%1:%2").arg(::geteuid()).arg(::getegid());
+    const QStringList countReady
+        = { "openat folder stat.dat " + ReadWrite, "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
+              "openat folder " + Count + " " + NewFile + " 0600", "fchown " + Count + " " + owner,
+              "fchmod " + Count + " 0640", "pwrite " + Count + " 3@0", "fsync " + Count };
+    const struct {
+        const char* what;
+        bool newFiles; // the folder takes a new file
+        QStringList calls; // once the lock is held and the count read under it
+    } cases[] = {
+        // A new "words.txt" with GNU and ELEPHNAT swapped, renamed into place, then the count,
+        // then the cut: until the count follows, the list holds the old words, each once.
+        { "a new words file put in place whole", true,
+            QStringList { "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
+                "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
+                "openat folder " + Words + " " + NewFile + " 0600", "fchown " + Words + " " + owner,
+                "fchmod " + Words + " 0604" }
+                + countReady
+                + QStringList { "pwrite " + Words + " 120@0", "fsync " + Words,
+                    "openat folder " + Words + " O_RDWR|O_NOFOLLOW|O_CLOEXEC",
+                    "flock " + Words + " LOCK_EX|LOCK_NB",
+                    "renameat folder " + Words + " folder words.txt",
+                    "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC", "fsync .",
+                    "renameat folder " + Count + " folder stat.dat", "fsync .",
+                    "ftruncate " + Words + " 80", "fsync " + Words } },
+        // The movers written over the freed places, the count rewritten, then the cut.
+        { "in place, where the folder takes no new file", false,
+            { "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
+                "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
+                "openat folder " + Words + " " + NewFile + " 0600 failed",
+                "openat folder stat.dat " + ReadWrite,
+                "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
+                "openat folder " + Count + " " + NewFile + " 0600 failed", "pwrite words.txt 20@20",
+                "fsync words.txt", "pwrite stat.dat 3@0", "ftruncate stat.dat 3", "fsync stat.dat",
+                "ftruncate words.txt 80", "fsync words.txt" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir dir;
+        dir.writeList({ "CAT", "ELEPHNAT", "DOG", "OWL", "EMU", "GNU" });
+        ASSERT_EQ(::chmod(dir.filePath("stat.dat").toLocal8Bit().constData(), 0640), 0);
+        ASSERT_EQ(::chmod(dir.filePath("words.txt").toLocal8Bit().constData(), 0604), 0);
+        Logged l = logged(dir);
+        if (!c.newFiles) {
+            l.log.fail = [](const QString& line) {
+                return line.contains(QLatin1String("O_CREAT|O_EXCL")) ? EACCES : 0;
+            };
+            l.list.setSystemCalls(l.log.calls());
+        }
 
-    // Records 2 and 5 go: GNU moves into 2; EMU itself was to go, so 5 is past the new end.
-    ASSERT_TRUE(l.list.remove(*lock, contents, { 5, 2 }));
-    // The new count is made ready before the first record moves, as an addition's is.
-    const QString owner = ownerOf(dir, "stat.dat");
-    EXPECT_EQ(l.log.lines(),
-        (QStringList { "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
-            "openat folder stat.dat " + ReadWrite, "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
-            "openat folder " + Count + " " + NewFile + " 0600", "fchown " + Count + " " + owner,
-            "fchmod " + Count + " 0640", "pwrite " + Count + " 3@0", "fsync " + Count,
-            "pwrite words.txt 20@20", "fsync words.txt",
-            "renameat folder " + Count + " folder stat.dat", "fsync .", "ftruncate words.txt 80",
-            "fsync words.txt" }))
-        << l.log.lines().join('\n').toStdString();
-    EXPECT_EQ(dir.read("stat.dat"), QByteArray("4\r\n"));
-    EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "CAT", "GNU", "DOG", "OWL" }));
+        // Records 2 and 5 go: GNU moves into 2; EMU itself was to go, so 5 is past the new end.
+        const Result<RemoveResult> removed = l.list.remove({ "ELEPHNAT", "EMU" });
+        ASSERT_TRUE(removed && removed.value().refused == Refusal::None);
+        // The new count is made ready before the first record moves, as an addition's is.
+        EXPECT_EQ(afterLockAndRead(l.log.lines()), c.calls)
+            << l.log.lines().join('\n').toStdString();
+        EXPECT_EQ(dir.read("stat.dat"), QByteArray("4\r\n"));
+        EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "CAT", "GNU", "DOG", "OWL" }));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot),
+            (QStringList { "stat.dat", "words.txt" }));
+    }
 }
 
-TEST(WordListCalls, ReplacingRenamesTheLongerListsWordsFirstAndTheShorterListsCountFirst)
+TEST(OwnerChangeCalls, ReplacingRenamesTheLongerListsWordsFirstAndTheShorterListsCountFirst)
 {
     for (const bool longer : { true, false }) {
         SCOPED_TRACE(longer ? "longer" : "shorter");
@@ -139,10 +175,10 @@ TEST(WordListCalls, ReplacingRenamesTheLongerListsWordsFirstAndTheShorterListsCo
         ASSERT_EQ(::chmod(dir.filePath("words.txt").toLocal8Bit().constData(), 0604), 0);
         const QString owner = ownerOf(dir, "words.txt");
         Logged l = logged(dir);
-        const QList<QString> words
-            = longer ? QList<QString> { "A", "B", "C" } : QList<QString> { "A" };
+        const QStringList words = longer ? QStringList { "A", "B", "C" } : QStringList { "A" };
 
-        ASSERT_TRUE(l.list.replace(words));
+        const Result<ReplaceResult> replaced = l.list.replace(words);
+        ASSERT_TRUE(replaced && replaced.value().refused == Refusal::None);
         const QStringList prepared = {
             "openat folder words.txt " + ReadWrite,
             "flock words.txt LOCK_EX|LOCK_NB",
@@ -174,7 +210,7 @@ TEST(WordListCalls, ReplacingRenamesTheLongerListsWordsFirstAndTheShorterListsCo
     }
 }
 
-TEST(WordListCalls, AFirstListIsPlacedUnderTheFolderLockWithoutReplacingAnything)
+TEST(OwnerChangeCalls, AFirstListIsPlacedUnderTheFolderLockWithoutReplacingAnything)
 {
     const QStringList placed = {
         "openat folder . O_RDONLY|O_DIRECTORY|O_CLOEXEC",
@@ -198,7 +234,8 @@ TEST(WordListCalls, AFirstListIsPlacedUnderTheFolderLockWithoutReplacingAnything
         SCOPED_TRACE("replace");
         WorkDir dir;
         Logged l = logged(dir);
-        ASSERT_TRUE(l.list.replace({ "CAT" }));
+        const Result<ReplaceResult> replaced = l.list.replace({ "CAT" });
+        ASSERT_TRUE(replaced && replaced.value().refused == Refusal::None);
         EXPECT_EQ(l.log.lines(), placed) << l.log.lines().join('\n').toStdString();
         EXPECT_EQ(dir.read("stat.dat"), QByteArray("1\r\n"));
         EXPECT_EQ(dir.read("words.txt"), WorkDir::records({ "CAT" }));
@@ -214,7 +251,7 @@ TEST(WordListCalls, AFirstListIsPlacedUnderTheFolderLockWithoutReplacingAnything
     }
 }
 
-TEST(WordListCalls, AFileAnotherProgramPlacesFirstIsNeverReplaced)
+TEST(OwnerChangeCalls, AFileAnotherProgramPlacesFirstIsNeverReplaced)
 {
     // Between the look under the lock and the rename, another program (an add-word screen of
     // an older Wordrop, a copy by hand) makes "words.txt": the seed gives way.
@@ -236,7 +273,7 @@ TEST(WordListCalls, AFileAnotherProgramPlacesFirstIsNeverReplaced)
         QStringList { "words.txt" });
 }
 
-TEST(WordListLock, ALockOnAWordsFileRenamedAwayIsTakenAgainOnTheNewOne)
+TEST(OwnerChangeLock, ALockOnAWordsFileRenamedAwayIsTakenAgainOnTheNewOne)
 {
     for (const bool byTheStore : { false, true }) {
         SCOPED_TRACE(byTheStore ? "the add-word screen's addition" : "a removal by wordrop-words");
@@ -268,9 +305,8 @@ TEST(WordListLock, ALockOnAWordsFileRenamedAwayIsTakenAgainOnTheNewOne)
             ASSERT_TRUE(addition.value().append(n.value() + 1, QStringLiteral("ANT")));
             addition.value().close();
         } else {
-            std::optional<ListLock> lock;
-            const ListContents contents = lockedContents(l.list, lock);
-            ASSERT_TRUE(l.list.remove(*lock, contents, { 1 }));
+            const Result<RemoveResult> removed = l.list.remove({ "OWL" });
+            ASSERT_TRUE(removed && removed.value().refused == Refusal::None);
         }
         EXPECT_EQ(l.log.lines().filter(QStringLiteral("flock words.txt")).size(), 2)
             << l.log.lines().join('\n').toStdString();
@@ -282,7 +318,7 @@ TEST(WordListLock, ALockOnAWordsFileRenamedAwayIsTakenAgainOnTheNewOne)
     }
 }
 
-TEST(WordListReaders, AReaderThatMeetsARemovalsCutReadsBothFilesAgain)
+TEST(OwnerChangeReaders, AReaderThatMeetsARemovalsCutReadsBothFilesAgain)
 {
     for (const bool game : { true, false }) {
         SCOPED_TRACE(game ? "a game start" : "a reader of wordrop-words");
@@ -314,10 +350,15 @@ TEST(WordListReaders, AReaderThatMeetsARemovalsCutReadsBothFilesAgain)
             EXPECT_EQ(draws, (QList<int> { 3, 2 }));
         } else {
             l.list.setSystemCalls(calls);
-            const Result<ListContents> contents = l.list.read();
-            ASSERT_TRUE(contents) << contents.error().text.toStdString();
-            EXPECT_EQ(contents.value().count.value, 2);
-            EXPECT_EQ(contents.value().words, WorkDir::records({ "CAT", "DOG" }));
+            QByteArray lines;
+            const Result<WrittenOut> written = l.list.writeOut(false, [&](QByteArrayView block) {
+                lines += block;
+                return true;
+            });
+            ASSERT_TRUE(written) << written.error().text.toStdString();
+            EXPECT_EQ(written.value().refused, Refusal::None);
+            EXPECT_EQ(written.value().words, 2);
+            EXPECT_EQ(lines, QByteArray("CAT\nDOG\n"));
         }
         EXPECT_TRUE(removed);
     }
