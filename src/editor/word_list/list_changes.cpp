@@ -26,14 +26,6 @@ ListChanges::ListChanges(QString folder)
 {
 }
 
-Result<ListContents> ListChanges::read() const
-{
-    Result<WordList> list = WordList::open(m_folder);
-    if (!list)
-        return list.error();
-    return list.value().read();
-}
-
 ListOutcome ListChanges::run(const QString& operation, const QStringList& operands) const
 {
     wordsCommand::Call call;
@@ -68,15 +60,27 @@ ListOutcome ListChanges::repair() const { return run(QStringLiteral("repair"), {
 
 ListOutcome ListChanges::saveAs(const QString& file) const
 {
-    ListOutcome listed = run(QStringLiteral("list"), {});
-    if (!listed.done)
-        return { false, {}, listed.messages };
-    // The words as the command lists them, one a line; the file is put in place only whole.
     QSaveFile out(file);
-    QByteArray text = listed.results.join(QLatin1Char('\n')).toUtf8();
-    text += '\n';
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly))
         return { false, {},
             { QStringLiteral("%1: %2; nothing was written").arg(file, out.errorString()) } };
-    return { true, {}, {} };
+    wordsCommand::Call call;
+    call.arguments
+        = { QStringLiteral("--folder"), m_folder, QStringLiteral("--"), QStringLiteral("list") };
+    call.calls = m_calls;
+    call.output = [&out](QByteArrayView lines) {
+        return out.write(lines.data(), lines.size()) == lines.size();
+    };
+    const wordsCommand::Outcome listed = wordsCommand::run(call);
+    QStringList messages = linesOf(listed.err, "wordrop-words: ");
+    if (listed.status != wordsCommand::Done || listed.outputFailed) {
+        out.cancelWriting();
+        if (listed.outputFailed)
+            messages << QStringLiteral("%1: %2; nothing was written").arg(file, out.errorString());
+        return { false, {}, messages };
+    }
+    if (!out.commit())
+        return { false, {},
+            { QStringLiteral("%1: %2; nothing was written").arg(file, out.errorString()) } };
+    return { true, {}, messages };
 }

@@ -2,9 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "store/result.h"
-#include "store/word_list.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -19,18 +16,16 @@ struct ListOutcome {
     QStringList messages; // why it was refused, notes, what to do next
 };
 
-// The word list screen's way to the list: every change goes through the same operations, with
-// the same lock, reading again under the lock and all-or-nothing, as the owner's command
-// wordrop-words makes them, run here in-process on the list's folder. The screen only words
-// what comes back.
+// The word list screen's changes to the list: each is the store's own operation, which holds
+// the lock, reads again under it and writes all or nothing, asked for and worded as the owner's
+// command wordrop-words asks for and words it, run here in-process on the list's folder. So
+// the screen's refusals read exactly as the command's ("FILE:LINE: reason"), and the screen
+// holds no rule of its own about a change.
 class ListChanges {
 public:
     explicit ListChanges(QString folder);
 
     const QString& folder() const { return m_folder; }
-
-    // Both files as they are now (no lock): the count and the bytes of "words.txt".
-    Result<ListContents> read() const;
 
     // Takes every record of each word out (upper-cased on both sides); refuses to empty the list.
     ListOutcome remove(const QStringList& words) const;
@@ -42,7 +37,8 @@ public:
     ListOutcome check() const;
     // Writes a lost or wrong count again from the records.
     ListOutcome repair() const;
-    // Writes the words to the file as UTF-8 text, one a line, replacing it whole.
+    // Writes the words to the file as UTF-8 text, one a line, a block at a time; the file is
+    // put in place only whole.
     ListOutcome saveAs(const QString& file) const;
 
     // The system calls the changes go through: the real ones unless a test gives others.

@@ -5,10 +5,9 @@
 #include "editor/word_list/words_model.h"
 #include "shell/layout.h"
 #include "shell/screen_registry.h"
-#include "store/list_check.h"
+#include "store/list_changes.h"
 #include "store/word_store.h"
 #include "text/characters.h"
-#include "text/new_word.h"
 #include "tools/text_list.h"
 
 #include <QEvent>
@@ -20,7 +19,6 @@
 #include <QListView>
 #include <QLocale>
 #include <QPushButton>
-#include <QSet>
 #include <QShortcut>
 #include <QTimer>
 
@@ -47,28 +45,9 @@ QString sentence(const QStringList& words)
         + words.last();
 }
 
-// Whether the check's findings are ones "Repair" mends: a count lost, unreadable as a number,
-// or beyond the records, over a file that holds records to count.
-bool repairable(const QList<ListFinding>& findings, qint64 wholeRecords)
-{
-    if (wholeRecords == 0)
-        return false;
-    return std::any_of(findings.begin(), findings.end(), [](const ListFinding& finding) {
-        using Kind = ListFinding::Kind;
-        switch (finding.kind) {
-        case Kind::CountMissing:
-        case Kind::CountNoNumber:
-        case Kind::CountByteOrderMark:
-        case Kind::CountTooLarge:
-        case Kind::CountBeyondRecords:
-            return true;
-        default:
-            return false;
-        }
-    });
-}
-
-// How many words a text list makes, as a replacement takes them: each judged, each once.
+// How many words a text list makes, as the store's replacement takes them: each judged by the
+// new-word rule, each once. Nothing when the file cannot be read or a word is refused (the
+// replacement then says why).
 std::optional<qsizetype> wordsOfTextList(const QString& path)
 {
     QFile file(path);
@@ -77,14 +56,17 @@ std::optional<qsizetype> wordsOfTextList(const QString& path)
     const TextList list = TextList::read(file.readAll());
     if (list.firstBadLine)
         return std::nullopt;
-    QSet<QString> words;
-    for (const TextList::Line& line : list.words) {
-        const NewWordVerdict verdict = judgeNewWord(line.text);
-        if (!verdict.accepted())
+    QStringList texts;
+    for (const TextList::Line& line : list.words)
+        texts << line.text;
+    qsizetype added = 0;
+    for (const OfferedWord& word : WordStore::judge(texts)) {
+        if (word.fate == OfferedWord::Fate::Refused)
             return std::nullopt;
-        words.insert(verdict.word);
+        if (word.fate == OfferedWord::Fate::Added)
+            ++added;
     }
-    return words.size();
+    return added;
 }
 
 } // namespace
@@ -92,6 +74,7 @@ std::optional<qsizetype> wordsOfTextList(const QString& path)
 WordListScreen::WordListScreen(ScreenRegistry& screens, const WordStore& store, ListChanges changes,
     QList<InstalledList> lists)
     : Screen(screens, ScreenId::WordList, Kind::FullScreen)
+    , m_store(store)
     , m_changes(std::move(changes))
     , m_lists(std::move(lists))
     , m_model(new WordsModel(store, this))
@@ -170,7 +153,7 @@ WordListScreen::WordListScreen(ScreenRegistry& screens, const WordStore& store, 
     connect(remove, &QShortcut::activated, this, &WordListScreen::remove_Click);
 
     connect(m_find, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (m_model->hasContents()) {
+        if (m_model->canSearch() && !m_wholeReadPending) {
             m_model->narrow(text);
             showCount();
         }
@@ -196,7 +179,8 @@ bool WordListScreen::eventFilter(QObject* watched, QEvent* event)
 void WordListScreen::readAgain()
 {
     m_wholeReadPending = true;
-    if (m_model->readCount()) {
+    if (const Result<int> count = m_store.readCount(); count) {
+        m_model->showRecords(count.value());
         showCount();
         return;
     }
@@ -206,32 +190,45 @@ void WordListScreen::readAgain()
 bool WordListScreen::readWhole()
 {
     m_wholeReadPending = false;
-    Result<ListContents> read = m_changes.read();
-    if (!read) {
-        m_model->setContents({});
-        m_count->setText(QStringLiteral("The word list could not be read"));
+    QByteArray lines;
+    const Result<WrittenOut> written = m_store.writeOut(false, [&lines](QByteArrayView block) {
+        lines.append(block);
+        return true;
+    });
+    const bool wasDamaged = m_damaged;
+    m_damaged = false;
+    if (!written || written.value().refused == Refusal::NoListYet) {
+        m_model->showRecords(0);
         m_repair->setVisible(false);
-        registry().message(read.error().text);
+        const QString why
+            = written ? QStringLiteral("There is no word list here yet.") : written.error().text;
+        m_count->setText(QStringLiteral("The word list could not be read"));
+        registry().message(why);
         return false;
     }
-    const ListContents& contents = read.value();
-    const qint64 whole = wholeRecords(contents.words);
-    const QList<ListFinding> findings = checkList(contents.count, contents.words);
-    const bool wasDamaged = m_damaged;
-    m_damaged = listUnreadable(findings);
-    // Offered only where it can mend the list.
-    m_repair->setVisible(repairable(findings, whole));
-    m_model->setContents(std::move(read).value());
+    if (written.value().refused == Refusal::Damaged) {
+        // Shown as far as it can be read, with what the check finds, once each time it is
+        // found damaged; "Repair" is offered where it mends the list.
+        const CheckedList& damage = written.value().damage;
+        m_damaged = true;
+        const CountReading& count = damage.reading.count;
+        m_model->showRecords(count.hasNumber() ? std::min<qint64>(count.value, damage.wholeRecords)
+                                               : damage.wholeRecords);
+        m_repair->setVisible(damage.countCanBeRepaired() && damage.wholeRecords > 0);
+        showCount();
+        if (!wasDamaged) {
+            const ListOutcome checked = m_changes.check();
+            report(QStringLiteral("The word list is damaged, and no change can be made to it "
+                                  "until it is mended:"),
+                checked.results + checked.messages);
+        }
+        return true;
+    }
+    // A list a game can read is never one that repair mends.
+    m_repair->setVisible(false);
+    m_model->setSearchText(written.value().words, std::move(lines));
     m_model->narrow(m_find->text());
     showCount();
-    // A damaged list is shown as far as it can be read, with what the check finds, once each
-    // time it is found damaged.
-    if (m_damaged && !wasDamaged) {
-        const ListOutcome checked = m_changes.check();
-        report(QStringLiteral("The word list is damaged, and no change can be made to it until it "
-                              "is mended:"),
-            checked.results + checked.messages);
-    }
     return true;
 }
 
@@ -284,22 +281,13 @@ void WordListScreen::remove_Click()
         return;
     qint64 records = 0;
     QStringList twice;
-    if (const auto& contents = m_model->contents()) {
-        for (const QString& word : chosen) {
-            const QString upper = characters::toUpperSimple(word);
-            qint64 found = 0;
-            for (qint64 n = 1; n <= m_model->records(); ++n) {
-                const QByteArrayView bytes = bytesOfRecord(contents->words, n);
-                if (bytes.size() == upper.size()
-                    && characters::toUpperSimple(wordOfRecord(contents->words, n)) == upper)
-                    ++found;
-            }
-            records += found;
-            if (found > 1)
-                twice << QStringLiteral("%1 is there %2 times")
-                             .arg(characters::forDisplay(word))
-                             .arg(found);
-        }
+    for (const QString& word : chosen) {
+        const qint64 found = m_model->recordsOf(word);
+        records += found;
+        if (found > 1)
+            twice << QStringLiteral("%1 is there %2 times")
+                         .arg(characters::forDisplay(word))
+                         .arg(found);
     }
     QStringList shownWords;
     for (const QString& word : chosen)

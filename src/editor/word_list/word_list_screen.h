@@ -51,6 +51,7 @@ private:
     // A box with what the change came to: its heading, then the lines, the first ones only.
     void report(const QString& heading, const QStringList& lines);
 
+    const WordStore& m_store;
     ListChanges m_changes;
     QList<InstalledList> m_lists;
     WordsModel* m_model;

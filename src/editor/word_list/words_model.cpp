@@ -2,9 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/word_list/words_model.h"
 
-#include "store/list_check.h"
 #include "text/characters.h"
-#include "text/windows1252.h"
 
 #include <QByteArrayView>
 
@@ -25,75 +23,86 @@ WordsModel::WordsModel(const WordStore& store, QObject* parent)
 {
 }
 
-bool WordsModel::readCount()
+void WordsModel::showRecords(qint64 records)
 {
     beginResetModel();
-    m_contents.reset();
+    m_records = std::clamp<qint64>(records, 0, INT_MAX);
+    m_blocks.clear();
+    m_lines.clear();
+    m_starts.clear();
     m_shown.reset();
     m_narrowedTo.clear();
-    m_blocks.clear();
-    m_file.reset();
-    m_records = 0;
-    const Result<int> count = m_store.readCount();
-    Result<WordsFile> file = m_store.openWordsToRead();
-    if (count && file) {
-        m_records = count.value();
-        m_file.emplace(std::move(file).value());
-    }
     endResetModel();
-    return m_file.has_value();
 }
 
-void WordsModel::setContents(ListContents contents)
+void WordsModel::setSearchText(qint64 records, QByteArray lines)
 {
-    // A damaged list shows the records that can be read: those counted, as far as they go, or
-    // every whole record where the count names none.
-    const qint64 whole = wholeRecords(contents.words);
-    const qint64 records = std::min<qint64>(
-        contents.count.hasNumber() ? std::min<qint64>(contents.count.value, whole) : whole,
-        INT_MAX);
-    // The same rows as the first step's: the rows keep their selection and place in view.
-    const bool sameRows = !m_shown && records == m_records && records > 0;
+    records = std::clamp<qint64>(records, 0, INT_MAX);
+    const bool sameRows = !m_shown && records == m_records;
     if (!sameRows)
         beginResetModel();
+    m_records = records;
     m_blocks.clear();
-    m_file.reset();
     m_shown.reset();
     m_narrowedTo.clear();
-    m_records = records;
-    m_contents = std::move(contents);
-    if (sameRows)
-        emit dataChanged(index(0), index(int(m_records) - 1));
-    else
+    m_lines = std::move(lines);
+    m_starts.clear();
+    m_starts.reserve(std::size_t(m_records) + 1);
+    m_starts.push_back(0);
+    for (qsizetype at = m_lines.indexOf('\n'); at >= 0; at = m_lines.indexOf('\n', at + 1))
+        m_starts.push_back(at + 1);
+    if (sameRows) {
+        if (m_records > 0)
+            emit dataChanged(index(0), index(int(m_records) - 1));
+    } else {
         endResetModel();
+    }
+}
+
+QByteArrayView WordsModel::lineOf(qint64 record) const
+{
+    if (record < 1 || std::size_t(record) >= m_starts.size())
+        return {};
+    const qint64 start = m_starts[std::size_t(record - 1)];
+    return QByteArrayView(m_lines).sliced(start, m_starts[std::size_t(record)] - start - 1);
 }
 
 void WordsModel::narrow(const QString& text)
 {
-    if (!m_contents || (text.isEmpty() && !m_shown))
+    if (!canSearch() || (text.isEmpty() && !m_shown))
         return;
     beginResetModel();
     m_narrowedTo = text;
     if (text.isEmpty()) {
         m_shown.reset();
     } else {
-        // Matched on the records' own bytes: the text once in the list's code page, no string
-        // made for any record. A text the code page cannot hold is in no record.
-        const std::optional<QByteArray> wanted
-            = windows1252::encode(characters::toUpperSimple(text));
+        // Matched on the lines' bytes: the text made UTF-8 once, no string made for a record.
+        const QByteArray wanted = characters::toUpperSimple(text).toUtf8();
         std::vector<qint64> shown;
-        if (wanted) {
-            const QByteArrayView words(m_contents->words);
-            const QByteArrayView needle(*wanted);
-            for (qint64 n = 1; n <= m_records; ++n) {
-                const QByteArrayView bytes = bytesOfRecord(words, n);
-                if (bytes.size() >= needle.size() && bytes.contains(needle))
-                    shown.push_back(n);
-            }
+        for (qint64 n = 1; n <= m_records; ++n) {
+            const QByteArrayView line = lineOf(n);
+            if (line.size() >= wanted.size() && line.contains(wanted))
+                shown.push_back(n);
         }
         m_shown = std::move(shown);
     }
     endResetModel();
+}
+
+qint64 WordsModel::recordsOf(const QString& word) const
+{
+    const QString upper = characters::toUpperSimple(word);
+    const QByteArray bytes = characters::forDisplay(upper).toUtf8();
+    qint64 found = 0;
+    for (qint64 n = 1; n <= m_records; ++n) {
+        const QByteArrayView line = lineOf(n);
+        // Most records differ in length; only one of the same bytes is looked at as text.
+        if (line == bytes
+            || (line.size() == bytes.size()
+                && characters::toUpperSimple(QString::fromUtf8(line)) == upper))
+            ++found;
+    }
+    return found;
 }
 
 qint64 WordsModel::recordAt(int row) const
@@ -111,10 +120,6 @@ QString WordsModel::wordAt(int row) const
 
 QString WordsModel::wordOf(qint64 record) const
 {
-    if (m_contents)
-        return wordOfRecord(m_contents->words, record);
-    if (!m_file)
-        return {};
     const qint64 block = (record - 1) / BlockRecords;
     auto found = m_blocks.constFind(block);
     if (found == m_blocks.constEnd()) {
@@ -122,8 +127,8 @@ QString WordsModel::wordOf(qint64 record) const
             m_blocks.clear();
         const qint64 first = block * BlockRecords + 1;
         const qint64 last = std::min(first + BlockRecords - 1, m_records);
-        Result<QStringList> words = m_file->readRecords(int(first), int(last));
-        // A record that cannot be read shows empty until the whole read names it.
+        const Result<QStringList> words = m_store.readWords(int(first), int(last));
+        // A block that cannot be read shows empty; the check names its records.
         found = m_blocks.insert(block, words ? words.value() : QStringList());
     }
     const qint64 at = (record - 1) % BlockRecords;

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "store/word_list.h"
 #include "store/word_store.h"
 
 #include <QAbstractListModel>
@@ -13,30 +12,33 @@
 #include <optional>
 #include <vector>
 
-// The words of the list, one row a record in record order, shown as "NUMBER WORD". It is read in
-// two steps: first the count and, as the view asks for them, the blocks of records in view,
-// through the store's block reads, so that the first frame costs the same for any size of list;
-// then the bytes of the whole "words.txt", which the search narrows the list on.
+// The words of the list, one row a record in record order, shown as "NUMBER WORD". The rows in
+// view are read as the view asks for them, a block of records at a time, through the store's
+// block reads, so the first frame costs the same for any size of list. The search needs the
+// whole list: once it is read (the store's words written out, one a line), the rows can be
+// narrowed on those bytes.
 class WordsModel final : public QAbstractListModel {
     Q_OBJECT
 public:
     explicit WordsModel(const WordStore& store, QObject* parent = nullptr);
 
-    // The first step: the count, and the records to be read as they come into view. False
-    // when the count cannot be read; the rows are then those of the whole read.
-    bool readCount();
-    // The second step: the list as a whole, which from then on the rows come from.
-    void setContents(ListContents contents);
-    bool hasContents() const { return m_contents.has_value(); }
-    const std::optional<ListContents>& contents() const { return m_contents; }
+    // The rows are records 1 to records; the blocks read before are forgotten, and so is the
+    // search.
+    void showRecords(qint64 records);
+    // The words of records 1 to records, one a line in UTF-8, for the search; the rows are not
+    // reset when they stay the same, so a selection made meanwhile stays.
+    void setSearchText(qint64 records, QByteArray lines);
+    bool canSearch() const { return !m_lines.isEmpty() || m_records == 0; }
 
-    // The records shown: those whose stored bytes hold the text's, upper-cased and in the
-    // list's code page (every record for an empty text). Needs the whole read.
+    // The records shown: those whose words hold the text, upper-cased (every record for an
+    // empty text). Needs the search text.
     void narrow(const QString& text);
     const QString& narrowedTo() const { return m_narrowedTo; }
 
-    // How many records the list holds that can be read, narrowed or not.
+    // How many records the rows stand for, narrowed or not.
     qint64 records() const { return m_records; }
+    // How many records hold exactly the word, upper-cased on both sides.
+    qint64 recordsOf(const QString& word) const;
     // The record number (from 1) of a row, and its word.
     qint64 recordAt(int row) const;
     QString wordAt(int row) const;
@@ -46,13 +48,15 @@ public:
 
 private:
     QString wordOf(qint64 record) const;
+    QByteArrayView lineOf(qint64 record) const;
 
     const WordStore& m_store;
     qint64 m_records = 0;
-    std::optional<ListContents> m_contents;
-    // Before the whole read: the blocks of words read so far, by block number.
-    mutable std::optional<WordsFile> m_file;
+    // The blocks of words read so far for the rows in view, by block number.
     mutable QHash<qint64, QStringList> m_blocks;
+    // The search text: every word, one a line, and where each record's line starts.
+    QByteArray m_lines;
+    std::vector<qint64> m_starts;
     // The record numbers shown while narrowed.
     std::optional<std::vector<qint64>> m_shown;
     QString m_narrowedTo;

@@ -523,8 +523,11 @@ TEST(FileDialogs, TheOpenDialogIsQtsOwnAndGivesTheChosenFile)
         if (!dialog || !dialog->isVisible())
             return;
         native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
-        dialog->selectFile(dir.filePath("list.txt"));
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        // Typed into the dialog's own file name box, then Enter, as a user would.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(dir.filePath("list.txt"));
+        QTest::keyClick(name, Qt::Key_Return);
     });
     chooser.start();
     const QString chosen
