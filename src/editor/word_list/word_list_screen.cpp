@@ -14,12 +14,12 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 
 #include <algorithm>
@@ -148,9 +148,7 @@ WordListScreen::WordListScreen(ScreenRegistry& screens, const WordStore& store, 
     connect(back, &QPushButton::clicked, this, &WordListScreen::back_Click);
 
     // Delete in the list removes the selected words, as "Remove" does.
-    auto* remove = new QShortcut(QKeySequence::Delete, m_words);
-    remove->setContext(Qt::WidgetShortcut);
-    connect(remove, &QShortcut::activated, this, &WordListScreen::remove_Click);
+    m_words->installEventFilter(this);
 
     connect(m_find, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (m_model->canSearch() && !m_wholeReadPending) {
@@ -167,6 +165,12 @@ void WordListScreen::shown() { readAgain(); }
 
 bool WordListScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_words && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete
+        && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        remove_Click();
+        return true;
+    }
     // The rest of the list is read once the first frame with the rows in view is painted.
     if (watched == m_words->viewport() && event->type() == QEvent::Paint && m_wholeReadPending)
         QTimer::singleShot(0, this, [this] {
@@ -248,14 +252,15 @@ void WordListScreen::showCount()
     m_words->setAccessibleDescription(text);
 }
 
-void WordListScreen::report(const QString& heading, const QStringList& lines)
+void WordListScreen::report(const QString& heading, const QStringList& lines, const QString& after)
 {
     QStringList shown = lines.first(std::min(lines.size(), ShownLines));
     if (lines.size() > ShownLines)
         shown << QStringLiteral("… and %1 more").arg(number(lines.size() - ShownLines));
-    registry().message(shown.isEmpty()
-            ? heading
-            : heading + QStringLiteral("\n\n") + shown.join(QLatin1Char('\n')));
+    registry().message(
+        (shown.isEmpty() ? heading
+                         : heading + QStringLiteral("\n\n") + shown.join(QLatin1Char('\n')))
+        + after);
 }
 
 void WordListScreen::remove_Click()
@@ -317,17 +322,32 @@ void WordListScreen::addFromFile_Click()
         return;
     const ListOutcome added = m_changes.import(file);
     readAgain();
+    // The refusals first, each "FILE:LINE: reason"; the notes of words in the list already
+    // only counted after them, so that no note hides a refusal.
+    QStringList refusals;
+    qsizetype notes = 0;
+    for (const QString& line : added.messages) {
+        if (line.contains(QLatin1String(": note: ")))
+            ++notes;
+        else
+            refusals << line;
+    }
+    const QString noted = notes == 0 ? QString()
+        : notes == 1
+        ? QStringLiteral("\n\n1 word of the file is in the list already, or given twice.")
+        : QStringLiteral("\n\n%1 words of the file are in the list already, or given twice.")
+              .arg(number(notes));
     if (!added.done) {
-        report(QStringLiteral("The file was refused, and nothing was added:"), added.messages);
+        report(QStringLiteral("The file was refused, and nothing was added:"), refusals, noted);
         return;
     }
     if (added.results.isEmpty()) {
-        report(QStringLiteral("Every word of the file is in the list already; nothing was added."),
-            added.messages);
+        report(QStringLiteral("Nothing was added: every word of the file is in the list already."),
+            {});
         return;
     }
-    report(QStringLiteral("Added %1, by record:").arg(words(added.results.size())),
-        added.results + added.messages);
+    report(QStringLiteral("Added %1, by record:").arg(words(added.results.size())), added.results,
+        noted);
 }
 
 void WordListScreen::replace_Click()

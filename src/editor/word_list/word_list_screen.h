@@ -48,8 +48,9 @@ private:
     void repair_Click();
     void back_Click();
 
-    // A box with what the change came to: its heading, then the lines, the first ones only.
-    void report(const QString& heading, const QStringList& lines);
+    // A box with what the change came to: its heading, then the lines, the first ones only,
+    // then what comes after them.
+    void report(const QString& heading, const QStringList& lines, const QString& after = {});
 
     const WordStore& m_store;
     ListChanges m_changes;

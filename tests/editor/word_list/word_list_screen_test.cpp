@@ -304,8 +304,8 @@ const ControlCase ControlCases[] = {
         [](WorkDir& d) { d.write("new.txt", "owl\n# a note\n\napple\nbee\n"); }, {}, "addFromFile",
         {}, {}, { "new.txt" },
         { "open: Add From File",
-            "Added 2 words, by record:\n\n13 OWL\n14 BEE\nnew.txt:4: note: \"APPLE\" is already "
-            "in the list (record 1); not added again" },
+            "Added 2 words, by record:\n\n13 OWL\n14 BEE\n\n1 word of the file is in the list "
+            "already, or given twice." },
         TwelveWords + QList<QByteArray> { "OWL", "BEE" }, {} },
     { "AddFromFileRefusesAFileWithMistakesNamingEachLine",
         [](WorkDir& d) { d.write("new.txt", "owl\nelephantine\nbee\nb4\n"); }, {}, "addFromFile",
