@@ -13,13 +13,14 @@
 #include <QEvent>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QLocale>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 
 #include <algorithm>
@@ -107,15 +108,26 @@ WordListScreen::WordListScreen(ScreenRegistry& screens, const WordStore& store, 
         layout::sansSerif(8.25), QColor(0x00, 0xFF, 0x00), layout::paletteText());
     m_find->setAccessibleName(QStringLiteral("Find a word"));
 
-    m_words = new QListView(frame);
+    // A table of one column: its rows are laid out by their count alone, so a million records
+    // cost no more to show than ten (a list view places every row before the first frame).
+    m_words = new QTableView(frame);
     m_words->setObjectName(QStringLiteral("words"));
     m_words->setAccessibleName(QStringLiteral("Words"));
     m_words->setGeometry(layout::rect(240, 1260, 5160, 4980));
     m_words->setFont(layout::sansSerif(8.25, false));
-    // Every row the same height, so the view never measures the rows it does not show.
-    m_words->setUniformItemSizes(true);
-    m_words->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_words->setModel(m_model);
+    m_words->horizontalHeader()->hide();
+    m_words->horizontalHeader()->setStretchLastSection(true);
+    m_words->verticalHeader()->hide();
+    // Every row the same height, so the view never measures the rows it does not show.
+    m_words->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_words->verticalHeader()->setDefaultSectionSize(m_words->fontMetrics().height() + 2);
+    m_words->setShowGrid(false);
+    m_words->setWordWrap(false);
+    m_words->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_words->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab leaves the list for the next control instead of moving along its cells.
+    m_words->setTabKeyNavigation(false);
     m_words->viewport()->installEventFilter(this);
 
     struct Control {
@@ -218,6 +230,7 @@ bool WordListScreen::readWhole()
         const CountReading& count = damage.reading.count;
         m_model->showRecords(count.hasNumber() ? std::min<qint64>(count.value, damage.wholeRecords)
                                                : damage.wholeRecords);
+        m_model->showAllRows();
         m_repair->setVisible(damage.countCanBeRepaired() && damage.wholeRecords > 0);
         showCount();
         if (!wasDamaged) {

@@ -10,7 +10,7 @@
 
 class QLabel;
 class QLineEdit;
-class QListView;
+class QTableView;
 class QPushButton;
 class WordStore;
 class WordsModel;
@@ -58,7 +58,7 @@ private:
     WordsModel* m_model;
     QLabel* m_count;
     QLineEdit* m_find;
-    QListView* m_words;
+    QTableView* m_words;
     QPushButton* m_repair;
     bool m_wholeReadPending = false;
     bool m_damaged = false;

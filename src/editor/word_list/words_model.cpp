@@ -14,6 +14,9 @@ namespace {
 // Records read at a time for the rows in view, and how many such blocks are kept.
 constexpr qint64 BlockRecords = 256;
 constexpr qsizetype KeptBlocks = 64;
+// The rows a first frame can show: the view lays out its rows by their number, a million of them
+// in milliseconds, so the rest come after the first frame.
+constexpr qint64 FirstFrameRows = 256;
 
 } // namespace
 
@@ -27,6 +30,7 @@ void WordsModel::showRecords(qint64 records)
 {
     beginResetModel();
     m_records = std::clamp<qint64>(records, 0, INT_MAX);
+    m_firstFrame = true;
     m_blocks.clear();
     m_lines.clear();
     m_starts.clear();
@@ -38,10 +42,15 @@ void WordsModel::showRecords(qint64 records)
 void WordsModel::setSearchText(qint64 records, QByteArray lines)
 {
     records = std::clamp<qint64>(records, 0, INT_MAX);
+    // The same records as the first step's: the rest of the rows are added, and the rows keep
+    // their selection and place in view.
     const bool sameRows = !m_shown && records == m_records;
-    if (!sameRows)
+    if (sameRows)
+        showAllRows();
+    else
         beginResetModel();
     m_records = records;
+    m_firstFrame = false;
     m_blocks.clear();
     m_shown.reset();
     m_narrowedTo.clear();
@@ -135,11 +144,26 @@ QString WordsModel::wordOf(qint64 record) const
     return at < found->size() ? found->at(at) : QString();
 }
 
+void WordsModel::showAllRows()
+{
+    if (!m_firstFrame)
+        return;
+    if (m_records <= FirstFrameRows) {
+        m_firstFrame = false;
+        return;
+    }
+    beginInsertRows({}, int(FirstFrameRows), int(m_records) - 1);
+    m_firstFrame = false;
+    endInsertRows();
+}
+
 int WordsModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return m_shown ? int(m_shown->size()) : int(m_records);
+    if (m_shown)
+        return int(m_shown->size());
+    return int(m_firstFrame ? std::min(m_records, FirstFrameRows) : m_records);
 }
 
 QVariant WordsModel::data(const QModelIndex& index, int role) const

@@ -22,9 +22,11 @@ class WordsModel final : public QAbstractListModel {
 public:
     explicit WordsModel(const WordStore& store, QObject* parent = nullptr);
 
-    // The rows are records 1 to records; the blocks read before are forgotten, and so is the
-    // search.
+    // The rows are records 1 to records, at first only as many as a frame can show; the blocks
+    // read before are forgotten, and so is the search.
     void showRecords(qint64 records);
+    // Every row of the records, after the first frame.
+    void showAllRows();
     // The words of records 1 to records, one a line in UTF-8, for the search; the rows are not
     // reset when they stay the same, so a selection made meanwhile stays.
     void setSearchText(qint64 records, QByteArray lines);
@@ -52,6 +54,7 @@ private:
 
     const WordStore& m_store;
     qint64 m_records = 0;
+    bool m_firstFrame = false; // only the first rows are given to the view yet
     // The blocks of words read so far for the rows in view, by block number.
     mutable QHash<qint64, QStringList> m_blocks;
     // The search text: every word, one a line, and where each record's line starts.

@@ -14,8 +14,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -58,7 +58,7 @@ protected:
         screen = t.registry.screen(ScreenId::WordList);
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(screen));
-        words = screen->findChild<QListView*>(QStringLiteral("words"));
+        words = screen->findChild<QTableView*>(QStringLiteral("words"));
         find = screen->findChild<QLineEdit*>(QStringLiteral("find"));
         countLabel = screen->findChild<QLabel*>(QStringLiteral("count"));
         ASSERT_NE(words, nullptr);
@@ -117,7 +117,7 @@ protected:
     WordStore store = WordStore::inWorkingDirectory();
     QList<InstalledList> lists;
     Screen* screen = nullptr;
-    QListView* words = nullptr;
+    QTableView* words = nullptr;
     QLineEdit* find = nullptr;
     QLabel* countLabel = nullptr;
 };
@@ -137,7 +137,7 @@ TEST_F(WordListScreenTest, ControlsStandInTheEditorsColoursAndAreNamedForAScreen
         QAccessible::Role role;
     } controls[] = {
         { "find", "Find a word", QAccessible::EditableText },
-        { "words", "Words", QAccessible::List },
+        { "words", "Words", QAccessible::Table },
         { "remove", "Remove", QAccessible::Button },
         { "addFromFile", "Add From File…", QAccessible::Button },
         { "replace", "Replace…", QAccessible::Button },
