@@ -11,6 +11,7 @@
 #   WORDROP_BENCH_REPETITIONS repetitions of each Google benchmark (default 9)
 #   WORDROP_BENCH_DISPLAY     X display for Xvfb (default :62); started here unless it is up
 #   WORDROP_BENCH_MIN_TIME    seconds per repetition of each Google benchmark (default 0.2)
+#   WORDROP_BENCH_SPEECH_ROUNDS  rounds of bench/speech_times.sh, what Orca says when (default 10)
 set -euo pipefail
 export LC_ALL=C
 
@@ -190,3 +191,8 @@ for platform in "${platforms[@]}"; do
         echo "| (for reference) start-up, $(shown_as "$platform"): title / same-texts window | $(ratio "${frame_of[$platform.title]}" "${frame_of[$platform.texts]}") | | |"
     echo "| (for reference) start-up, $(shown_as "$platform"): same-texts / bare window | $(ratio "${frame_of[$platform.texts]}" "${frame_of[$platform.bare]}") | | |"
 done
+
+echo
+echo "== What Orca says, by Orca's clock: bench/speech_times.sh, ${WORDROP_BENCH_SPEECH_ROUNDS:-10} rounds =="
+"$root/bench/speech_times.sh" "$build_dir/src/wordrop" "$root/data/wordrop.conf" \
+    "${WORDROP_BENCH_SPEECH_ROUNDS:-10}" | sed -n '/^| step/,$p'

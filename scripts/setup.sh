@@ -36,23 +36,36 @@ packages=(
     clang-format clang-tidy
     reuse lintian man-db
     xdotool x11-utils libx11-dev
-    libatspi2.0-dev at-spi2-core dbus
+    at-spi2-core dbus
     wamerican-large wbritish-large
     git debhelper devscripts autopkgtest appstream-util x11-apps xauth python3
 )
 
+# Test-only, without their recommends: the screen reader the blind player's tests run, and the
+# window manager they run it under (the recommends would bring a speech server, sound and a
+# desktop, which the tests do without: Orca writes what it says to its debug file).
+bare_packages=(orca openbox)
+
 wanted=("${play_packages[@]}")
-[ "$preset" = play ] || wanted+=("${packages[@]}")
+bare_wanted=()
+if [ "$preset" != play ]; then
+    wanted+=("${packages[@]}")
+    bare_wanted+=("${bare_packages[@]}")
+fi
 wanted+=("$@")
 
-missing=()
-for package in "${wanted[@]}"; do
-    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-    [ "$status" = installed ] || missing+=("$package")
-done
+not_installed() {
+    local package status
+    for package in "$@"; do
+        status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+        [ "$status" = installed ] || echo "$package"
+    done
+}
+mapfile -t missing < <(not_installed "${wanted[@]}")
+mapfile -t bare_missing < <(not_installed "${bare_wanted[@]}")
 
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
+if [ ${#missing[@]} -gt 0 ] || [ ${#bare_missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]} ${bare_missing[*]}"
     if [ "$(id -u)" -eq 0 ]; then
         as_root=()
     elif command -v sudo >/dev/null; then
@@ -63,7 +76,11 @@ if [ ${#missing[@]} -gt 0 ]; then
     fi
     export DEBIAN_FRONTEND=noninteractive
     "${as_root[@]}" apt-get update -q
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+    [ ${#missing[@]} -eq 0 ] ||
+        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+    [ ${#bare_missing[@]} -eq 0 ] ||
+        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+            --no-install-recommends "${bare_missing[@]}"
 fi
 
 cd "$root"

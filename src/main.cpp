@@ -3,6 +3,7 @@
 #include "game/rules/clock.h"
 #include "game/rules/random_source.h"
 #include "settings/settings_files.h"
+#include "shell/accessible_event_gate.h"
 #include "shell/dialogs.h"
 #include "shell/layout.h"
 #include "shell/program_icon.h"
@@ -22,6 +23,9 @@ int main(int argc, char** argv)
     // The program ends only through its own buttons (or a full-screen window being closed).
     QApplication::setQuitOnLastWindowClosed(false);
     layout::prepareApplication();
+    // Before any window: nothing typed into a password box ever reaches a screen reader, and a
+    // screen's building is not told to one.
+    AccessibleEventGate accessibleEvents;
 
     MessageBoxDialogs dialogs;
     ScreenRegistry registry(dialogs, [](int status) { QCoreApplication::exit(status); });

@@ -6,6 +6,7 @@
 #include "shell/accessible_role.h"
 #include "shell/layout.h"
 #include "shell/screen_registry.h"
+#include "shell/spoken_note.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -165,6 +166,8 @@ Wordrop2::Wordrop2(
         // Read out once it holds a miss.
         setInAccessibleTree(m_box[k], false);
     }
+    // Speaks each guess's outcome; seen by no one.
+    m_note = new SpokenNote(this, QStringLiteral("outcome"));
 
     for (QWidget* hidden : std::initializer_list<QWidget*> { m_plat2, m_head, m_neck, m_larm,
              m_rarm, m_body, m_lleg, m_rleg, m_leye, m_reye, m_mouth, m_lmouth, m_rmouth, m_up,
@@ -223,14 +226,17 @@ void Wordrop2::quess_KeyPress()
         if (registry().ended())
             return;
     }
-    if (!ends && !spoken.isEmpty())
-        announce(m_quess, spoken);
+    if (ends || spoken.isEmpty())
+        return;
+    // The description stays for a screen reader's "where am I"; the note is what is spoken, last.
+    announce(m_quess, spoken);
+    m_note->say(spoken);
 }
 
-// A screen reader speaks the focused control's description when it changes. The same guess
-// twice in a row has the same outcome, and is told again all the same: setting a description
-// to the text it already holds need not raise the event (Qt 6.4 raises it; Qt's own check of
-// the old text may skip it), so it is raised here.
+// The focused control's description holds the last outcome. The same guess twice in a row has
+// the same outcome, and is told again all the same: setting a description to the text it
+// already holds need not raise the event (Qt 6.4 raises it; Qt's own check of the old text may
+// skip it), so it is raised here.
 void Wordrop2::announce(QWidget* control, const QString& text)
 {
     if (control->accessibleDescription() != text) {

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class RandomSource;
+class SpokenNote;
 class WordStore;
 
 // The game screen: the gallows, the figure, the letters and the misses of one game. It holds
@@ -75,4 +76,5 @@ private:
     QLineEdit* m_quess;
     QLabel* m_label11;
     std::array<QLabel*, MissBoxes> m_box;
+    SpokenNote* m_note;
 };

@@ -7,6 +7,7 @@
 #include "game/rules/clock.h"
 #include "game/rules/random_source.h"
 #include "scripted_dialogs.h"
+#include "shell/accessible_event_gate.h"
 #include "shell/layout.h"
 #include "store/word_store.h"
 #include "support/blank_screen.h"
@@ -93,6 +94,107 @@ TEST_F(Form1Test, AScreenReaderHearsWhatTheBoxAsksButNotWhatIsTyped)
     QTest::keyClicks(text1, "3-14");
     EXPECT_TRUE(accessible->state().passwordEdit);
     EXPECT_FALSE(accessible->text(QAccessible::Value).contains("3-14"));
+}
+
+// Whatever a screen reader asks the box's text, it gets no character of the password: nothing,
+// or the mask.
+TEST_F(Form1Test, TheBoxsTextAnswersNoCharacterOfThePassword)
+{
+    const QString password = QStringLiteral("3-141");
+    QTest::keyClicks(text1, password);
+    ASSERT_EQ(text1->text(), password);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(text1);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    QStringList answers { accessible->text(QAccessible::Value), text->text(0, password.size()) };
+    for (const auto boundary :
+        { QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+            QAccessible::LineBoundary, QAccessible::ParagraphBoundary, QAccessible::NoBoundary }) {
+        for (int offset = 0; offset <= password.size(); ++offset) {
+            int start = 0;
+            int end = 0;
+            answers << text->textAtOffset(offset, boundary, &start, &end)
+                    << text->textBeforeOffset(offset, boundary, &start, &end)
+                    << text->textAfterOffset(offset, boundary, &start, &end);
+        }
+    }
+    for (const QString& answer : answers) {
+        SCOPED_TRACE(answer.toStdString());
+        EXPECT_TRUE(answer.isEmpty() || answer == QString(answer.size(), u'*'));
+    }
+}
+
+// What the program tells a screen reader of each change of the box, through the guard: the
+// mask alone, as the box shows it, for each character typed, for one taken away and for the
+// whole text when the box is emptied (as each showing of the window does); the places stay.
+TEST_F(Form1Test, TheBoxsChangesReachAScreenReaderAsTheMaskAlone)
+{
+    struct Change {
+        const char* what;
+        std::function<QAccessibleEvent*()> event;
+        int position;
+        const char* removed;
+        const char* inserted;
+    };
+    std::vector<std::unique_ptr<QAccessibleEvent>> events;
+    auto made = [&](QAccessibleEvent* event) {
+        events.emplace_back(event);
+        return event;
+    };
+    const Change changes[] = {
+        { "a digit typed", [&] { return made(new QAccessibleTextInsertEvent(text1, 0, "3")); }, 0,
+            "", "*" },
+        { "a dash typed", [&] { return made(new QAccessibleTextInsertEvent(text1, 1, "-")); }, 1,
+            "", "*" },
+        { "text pasted", [&] { return made(new QAccessibleTextInsertEvent(text1, 2, "141")); }, 2,
+            "", "***" },
+        { "one taken away", [&] { return made(new QAccessibleTextRemoveEvent(text1, 4, "1")); }, 4,
+            "*", "" },
+        { "the box emptied",
+            [&] { return made(new QAccessibleTextUpdateEvent(text1, 0, "3-141", "")); }, 0, "*****",
+            "" },
+        { "the text replaced",
+            [&] { return made(new QAccessibleTextUpdateEvent(text1, 0, "3-1", "42")); }, 0, "***",
+            "**" },
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        QAccessibleEvent* event = change.event();
+        const std::unique_ptr<QAccessibleEvent> masked = AccessibleEventGate::masked(event);
+        ASSERT_NE(masked, nullptr);
+        EXPECT_EQ(masked->type(), event->type());
+        EXPECT_EQ(masked->object(), text1);
+        QString removed;
+        QString inserted;
+        int position = -1;
+        switch (masked->type()) {
+        case QAccessible::TextInserted: {
+            const auto* e = static_cast<QAccessibleTextInsertEvent*>(masked.get());
+            inserted = e->textInserted();
+            position = e->changePosition();
+            break;
+        }
+        case QAccessible::TextRemoved: {
+            const auto* e = static_cast<QAccessibleTextRemoveEvent*>(masked.get());
+            removed = e->textRemoved();
+            position = e->changePosition();
+            break;
+        }
+        case QAccessible::TextUpdated: {
+            const auto* e = static_cast<QAccessibleTextUpdateEvent*>(masked.get());
+            removed = e->textRemoved();
+            inserted = e->textInserted();
+            position = e->changePosition();
+            break;
+        }
+        default:
+            ADD_FAILURE() << "an event of another kind";
+        }
+        EXPECT_EQ(position, change.position);
+        EXPECT_EQ(removed, QString::fromLatin1(change.removed));
+        EXPECT_EQ(inserted, QString::fromLatin1(change.inserted));
+    }
 }
 
 TEST_F(Form1Test, WindowAndControlsStandAtTheirPlacesWithTheirLook)

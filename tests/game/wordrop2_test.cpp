@@ -347,6 +347,91 @@ TEST_F(Wordrop2Test, EachAcceptedGuessIsToldInWordsOnTheEntryBox)
     EXPECT_TRUE(description(control("Command2")).isEmpty());
 }
 
+// What happens to the note while it is watched: each time it is hidden or shown, its name and
+// how the screen looks at that moment.
+class NoteWatch : public QObject {
+public:
+    struct Seen {
+        QEvent::Type type;
+        QString name;
+        QStringList screen;
+    };
+
+    NoteWatch(QWidget* note, QWidget* screen)
+        : m_note(note)
+        , m_screen(screen)
+    {
+        note->installEventFilter(this);
+    }
+    ~NoteWatch() override { m_note->removeEventFilter(this); }
+
+    QList<Seen> seen;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            seen.append({ event->type(), spoken(m_note), looks(m_screen) });
+        return false;
+    }
+
+private:
+    QWidget* m_note;
+    QWidget* m_screen;
+};
+
+// A screen reader speaks a notification each time it is shown: after each accepted guess the
+// note is hidden, named with the outcome and shown again once everything else of the guess is
+// done, so that nothing cuts it short. The same outcome twice is spoken twice. A refused guess
+// has its message box, and the last guess the button that takes the focus.
+TEST_F(Wordrop2Test, EachAcceptedGuessIsSpokenByTheNoteAfterEverythingElse)
+{
+    const struct {
+        const char* guess;
+        const char* spoken; // empty: the note is left alone
+    } cases[] = {
+        { "e", "E: in 2 places, 2 letters left" }, { "e", "E: in 2 places, 2 letters left" },
+        { "q", "Q: a miss, 9 tries left" }, { "q", "Q: a miss, 8 tries left" },
+        { "0", "0: a miss, 7 tries left" }, { "5", "" }, { "", "" },
+        { "t", "T: in 1 place, 1 letter left" }, { "r", "" }, // the win
+    };
+    start("TREE");
+    QWidget* note = control("outcome");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(role(note), QAccessible::Notification);
+    EXPECT_TRUE(note->size().isEmpty());
+    EXPECT_EQ(note->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(note->isVisible());
+    bool shown = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.guess);
+        NoteWatch watch(note, game);
+        guess(QString::fromUtf8(c.guess));
+        const QString text = QString::fromUtf8(c.spoken);
+        if (text.isEmpty()) {
+            EXPECT_TRUE(watch.seen.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(watch.seen.size(), shown ? 2 : 1);
+        if (shown) {
+            EXPECT_EQ(watch.seen.front().type, QEvent::Hide);
+        }
+        const NoteWatch::Seen& show = watch.seen.back();
+        EXPECT_EQ(show.type, QEvent::Show);
+        EXPECT_EQ(show.name, text);
+        // Shown last: the screen already looked as it does after the guess, the note aside.
+        auto withoutNote = [](QStringList looks) {
+            looks.removeIf([](const QString& look) { return look.startsWith("outcome "); });
+            return looks;
+        };
+        EXPECT_EQ(withoutNote(show.screen), withoutNote(looks(game)));
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_TRUE(note->size().isEmpty());
+        shown = true;
+    }
+    ASSERT_EQ(control<QLabel>("end2")->text(), "WIN");
+}
+
 // The entry box is hidden by the last guess: the control that takes the focus then says how
 // the game ended.
 TEST_F(Wordrop2Test, TheEndOfAGameIsToldByPlayAgainAsItTakesTheFocus)
@@ -389,7 +474,7 @@ TEST_F(Wordrop2Test, OnlyTheWordsFramesAndTheMissesMadeAreInTheAccessibleTree)
         EXPECT_EQ(inTree(QStringLiteral("Label%1").arg(i)), i < 3) << i;
     for (int k = 0; k < MissBoxes; ++k)
         EXPECT_FALSE(inTree(QStringLiteral("box%1").arg(k))) << k;
-    for (const char* name : { "quess", "Label10", "Label11", "head", "Command2" })
+    for (const char* name : { "quess", "Label10", "Label11", "head", "Command2", "outcome" })
         EXPECT_TRUE(inTree(QString::fromLatin1(name))) << name;
 
     guess("q");
