@@ -87,7 +87,7 @@ WordListScreen::WordListScreen(ScreenRegistry& screens, const WordStore& store, 
 
     auto* frame = new QGroupBox(QStringLiteral("Your Word List"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setGeometry(layout::rect(960, 240, 9000, 6480));
+    frame->setGeometry(layout::rect(480, 240, 8640, 6000));
     frame->setFont(layout::sansSerif(8.25));
     const QColor frameGreen(0x00, 0x80, 0x00);
     layout::setBackground(frame, frameGreen);
@@ -113,7 +113,7 @@ WordListScreen::WordListScreen(ScreenRegistry& screens, const WordStore& store, 
     m_words = new QTableView(frame);
     m_words->setObjectName(QStringLiteral("words"));
     m_words->setAccessibleName(QStringLiteral("Words"));
-    m_words->setGeometry(layout::rect(240, 1260, 5160, 4980));
+    m_words->setGeometry(layout::rect(240, 1260, 5040, 4500));
     m_words->setFont(layout::sansSerif(8.25, false));
     m_words->setModel(m_model);
     m_words->horizontalHeader()->hide();
@@ -146,7 +146,7 @@ WordListScreen::WordListScreen(ScreenRegistry& screens, const WordStore& store, 
     int top = 1260;
     for (const Control& control : controls) {
         QPushButton* button = layout::addButton(frame, QString::fromLatin1(control.name),
-            QString::fromUtf8(control.text), layout::rect(5760, top, 2880, 492),
+            QString::fromUtf8(control.text), layout::rect(5520, top, 2880, 492),
             layout::sansSerif(8.25), layout::paletteBase());
         connect(button, &QPushButton::clicked, this, control.click);
         if (control.click == &WordListScreen::repair_Click) {
@@ -156,7 +156,7 @@ WordListScreen::WordListScreen(ScreenRegistry& screens, const WordStore& store, 
         top += 720;
     }
     auto* back = layout::addButton(this, QStringLiteral("back"), QStringLiteral("Back"),
-        layout::rect(960, 6960, 1452, 492), layout::sansSerif(8.25), layout::paletteBase());
+        layout::rect(480, 6480, 1452, 492), layout::sansSerif(8.25), layout::paletteBase());
     connect(back, &QPushButton::clicked, this, &WordListScreen::back_Click);
 
     // Delete in the list removes the selected words, as "Remove" does.
