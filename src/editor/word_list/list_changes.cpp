@@ -8,13 +8,15 @@
 
 namespace {
 
-QStringList linesOf(const QByteArray& text, const QByteArray& prefix = {})
+// The command's lines, one a line of text; its messages lose the program's name before them.
+QStringList linesOf(const QByteArray& text)
 {
+    static const QByteArray said = "wordrop-words: ";
     QStringList lines;
     for (const QByteArray& line : text.split('\n')) {
         if (line.isEmpty())
             continue;
-        lines << QString::fromUtf8(line.startsWith(prefix) ? line.mid(prefix.size()) : line);
+        lines << QString::fromUtf8(line.startsWith(said) ? line.mid(said.size()) : line);
     }
     return lines;
 }
@@ -36,7 +38,7 @@ ListOutcome ListChanges::run(const QString& operation, const QStringList& operan
     call.calls = m_calls;
     const wordsCommand::Outcome outcome = wordsCommand::run(call);
     return { outcome.status == wordsCommand::Done, linesOf(outcome.out),
-        linesOf(outcome.err, "wordrop-words: ") };
+        linesOf(outcome.err) };
 }
 
 ListOutcome ListChanges::remove(const QStringList& words) const
@@ -72,7 +74,7 @@ ListOutcome ListChanges::saveAs(const QString& file) const
         return out.write(lines.data(), lines.size()) == lines.size();
     };
     const wordsCommand::Outcome listed = wordsCommand::run(call);
-    QStringList messages = linesOf(listed.err, "wordrop-words: ");
+    QStringList messages = linesOf(listed.err);
     if (listed.status != wordsCommand::Done || listed.outputFailed) {
         out.cancelWriting();
         if (listed.outputFailed)
