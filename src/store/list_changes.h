@@ -109,10 +109,15 @@ struct RepairResult {
         CountUnreadable, // problem says why
         CountZero, // a count of 0 is never repaired
         NoWholeRecord, // nothing to count
+        // count: the whole records that hold no word; firstEmpty: the first of them;
+        // wholeRecords: all the whole records. No count is written over them.
+        EmptyRecords,
         TooManyRecords, // more than a count can name
     };
     Outcome outcome = Outcome::Repaired;
     qint64 count = 0;
+    qint64 firstEmpty = 0;
+    qint64 wholeRecords = 0;
     QString problem;
     QList<StoredWord> last;
 };

@@ -7,10 +7,11 @@
 
 #include <QHash>
 
-#include <vector>
-
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -52,12 +53,10 @@ bool plainAndPlayable(QByteArrayView bytes)
     });
 }
 
-// What in one record keeps a game that draws it from being played or won.
-void checkRecord(QByteArrayView words, qint64 n, QList<ListFinding>& findings)
+// What in one record keeps a game that draws it from being played or won; bytes is its word.
+void checkRecord(QByteArrayView bytes, qint64 n, QList<ListFinding>& findings)
 {
-    const qint64 offset = RecordSize * (n - 1);
-    const int length = lengthField(words, offset);
-    const QByteArrayView bytes = words.sliced(offset + 2, length);
+    const qsizetype length = bytes.size();
     if (plainAndPlayable(bytes))
         return;
     const QString word = windows1252::decode(bytes.toByteArray());
@@ -104,11 +103,12 @@ void checkRecord(QByteArrayView words, qint64 n, QList<ListFinding>& findings)
 // The first record holding each word, for finding duplicates in one pass. Each byte is one
 // character of the code page, so the same bytes are the same word. A table of its own, of 8
 // bytes a slot (the word's hash and its first record), since a list of a million words in a
-// general hash table spends most of a check waiting for memory.
+// general hash table spends most of a check waiting for memory. A hash met again is told from
+// a repeat by reading that first record again.
 class FirstRecords {
 public:
-    FirstRecords(QByteArrayView words, qint64 records)
-        : m_words(words)
+    FirstRecords(const RecordSource& source, qint64 records)
+        : m_source(source)
     {
         qsizetype size = 16;
         while (size < 2 * records)
@@ -123,11 +123,10 @@ public:
     // it is made, so that a large list's look-ups do not each wait for memory.
     void prefetch(quint32 hash) const { __builtin_prefetch(&m_slots[qsizetype(hash) & m_mask], 1); }
 
-    // The first record, up to n, that holds the word of record n (whose hash is given); n
-    // itself if none before.
-    qint64 firstOf(qint64 n, quint32 hash)
+    // The first record, up to n, that holds the word of record n (bytes, whose hash is given);
+    // n itself if none before.
+    qint64 firstOf(qint64 n, QByteArrayView bytes, quint32 hash)
     {
-        const QByteArrayView bytes = bytesOfRecord(m_words, n);
         for (qsizetype at = qsizetype(hash) & m_mask;; at = (at + 1) & m_mask) {
             const quint64 slot = m_slots[at];
             if (slot == 0) {
@@ -135,15 +134,44 @@ public:
                 return n;
             }
             const auto record = qint64(slot & 0xFFFFFFFF);
-            if (quint32(slot >> 32) == hash && bytesOfRecord(m_words, record) == bytes)
+            if (quint32(slot >> 32) == hash && wordOf(record) == bytes)
                 return record;
         }
     }
 
 private:
-    QByteArrayView m_words;
+    QByteArray wordOf(qint64 record) const
+    {
+        char bytes[RecordSize];
+        const qint64 got = m_source.read(RecordSize * (record - 1), bytes, RecordSize);
+        if (got < 2)
+            return {};
+        const int length = lengthField(QByteArrayView(bytes, got), 0);
+        return QByteArray(bytes + 2, std::min<qint64>(length, got - 2));
+    }
+
+    const RecordSource& m_source;
     std::vector<quint64> m_slots;
     qsizetype m_mask = 0;
+};
+
+class MemorySource : public RecordSource {
+public:
+    explicit MemorySource(QByteArrayView bytes)
+        : m_bytes(bytes)
+    {
+    }
+    qint64 size() const override { return m_bytes.size(); }
+    qint64 read(qint64 offset, char* bytes, qint64 size) const override
+    {
+        const qint64 got = std::clamp<qint64>(m_bytes.size() - offset, 0, size);
+        if (got > 0)
+            std::memcpy(bytes, m_bytes.data() + offset, size_t(got));
+        return got;
+    }
+
+private:
+    QByteArrayView m_bytes;
 };
 
 } // namespace
@@ -206,66 +234,135 @@ QString wordOfRecord(QByteArrayView words, qint64 n)
 
 QList<ListFinding> checkList(const CountReading& count, QByteArrayView words)
 {
-    using Kind = ListFinding::Kind;
-    QList<ListFinding> findings;
-    const qint64 whole = wholeRecords(words);
-    auto countFinding = [&](Kind kind, qint64 number = 0, qint64 other = 0) {
-        findings.append({ kind, 0, {}, number, other, count.problem });
-    };
+    return checkRecords(count, MemorySource(words)).findings;
+}
 
+RecordCheck checkRecords(const CountReading& count, const RecordSource& source)
+{
+    using Kind = ListFinding::Kind;
+    RecordCheck check;
+    QList<ListFinding>& findings = check.findings;
+    const qint64 size = source.size();
+    const qint64 counting = count.hasNumber() ? count.value : 0;
+
+    // One pass: every record from the first while it can be read; those the count names are
+    // checked, and the rest only counted.
+    constexpr qint64 BlockRecords = 52428;
+    constexpr qint64 Ahead = 16;
+    std::vector<char> block(static_cast<size_t>(BlockRecords * RecordSize));
+    std::vector<quint32> hashes(static_cast<size_t>(BlockRecords));
+    FirstRecords firstRecords(source, std::min<qint64>(counting, size / RecordSize + 1));
+    qint64 whole = 0;
+    qint64 stoppedLength = -1; // the length field of the record that ends the readable part
+    bool done = false;
+    while (!done) {
+        const qint64 offset = RecordSize * whole;
+        if (offset + 2 > size)
+            break;
+        if (whole >= counting) {
+            // Past the count, a hole is whole empty records, counted without reading it.
+            const qint64 data = source.nextData(offset);
+            const qint64 holeEnd = data < 0 ? size : std::min(data, size);
+            if (holeEnd - offset >= RecordSize) {
+                const qint64 records = (holeEnd - offset) / RecordSize
+                    + (holeEnd == size && (holeEnd - offset) % RecordSize >= 2 ? 1 : 0);
+                if (check.emptyRecords == 0)
+                    check.firstEmpty = whole + 1;
+                check.emptyRecords += records;
+                whole += records;
+                continue;
+            }
+        }
+        const qint64 got = source.read(offset, block.data(), BlockRecords * RecordSize);
+        if (got < 0) {
+            check.error = errno;
+            return check;
+        }
+        if (got < 2)
+            break;
+        const QByteArrayView bytes(block.data(), got);
+        // The records of this block, as far as they can be read, their hashes first.
+        qint64 records = 0;
+        while (records * RecordSize < got && readableAt(bytes, records * RecordSize))
+            ++records;
+        if (records * RecordSize < got || got < BlockRecords * RecordSize) {
+            done = true;
+            if (records * RecordSize + 2 <= got)
+                stoppedLength = lengthField(bytes, records * RecordSize);
+        }
+        // Where a block ends mid-file, its last records are read again with the next block
+        // when they are cut: only whole 20-byte records are taken from a full block.
+        const qint64 checked = done ? records : std::min<qint64>(records, got / RecordSize);
+        auto wordAt = [&](qint64 i) {
+            return bytes.sliced(i * RecordSize + 2, lengthField(bytes, i * RecordSize));
+        };
+        const qint64 inCount = std::clamp<qint64>(counting - whole, 0, checked);
+        for (qint64 i = 0; i < inCount; ++i)
+            hashes[size_t(i)] = FirstRecords::hashOf(wordAt(i));
+        for (qint64 i = 0; i < std::min(inCount, Ahead); ++i)
+            firstRecords.prefetch(hashes[size_t(i)]);
+        for (qint64 i = 0; i < checked; ++i) {
+            const qint64 n = whole + i + 1;
+            const QByteArrayView word = wordAt(i);
+            if (word.isEmpty()) {
+                if (check.emptyRecords == 0)
+                    check.firstEmpty = n;
+                ++check.emptyRecords;
+            }
+            if (i >= inCount)
+                continue;
+            if (i + Ahead < inCount)
+                firstRecords.prefetch(hashes[size_t(i + Ahead)]);
+            checkRecord(word, n, findings);
+            if (const qint64 first = firstRecords.firstOf(n, word, hashes[size_t(i)]); first != n)
+                findings.append({ Kind::Duplicate, int(n), windows1252::decode(word.toByteArray()),
+                    0, first, {} });
+        }
+        whole += checked;
+    }
+    check.wholeRecords = whole;
+
+    auto countFinding = [&](Kind kind, qint64 number = 0, qint64 other = 0) {
+        findings.prepend({ kind, 0, {}, number, other, count.problem });
+    };
     switch (count.state) {
     case CountReading::State::Missing:
+        findings = {};
         countFinding(Kind::CountMissing, 0, whole);
-        return findings;
+        return check;
     case CountReading::State::NoNumber:
+        findings = {};
         countFinding(Kind::CountNoNumber, 0, whole);
-        return findings;
+        return check;
     case CountReading::State::ByteOrderMark:
+        findings = {};
         countFinding(Kind::CountByteOrderMark, 0, whole);
-        return findings;
+        return check;
     case CountReading::State::TooLarge:
+        findings = {};
         countFinding(Kind::CountTooLarge, 0, whole);
-        return findings;
+        return check;
     case CountReading::State::Unreadable:
+        findings = {};
         countFinding(Kind::CountUnreadable, 0, whole);
-        return findings;
+        return check;
     case CountReading::State::Number:
         break;
     }
-
+    // The count's findings come first, then the records', as a reader meets them.
+    QList<ListFinding> first;
     if (count.value == 0)
-        countFinding(Kind::CountZero, 0, whole);
-    const qint64 counted = std::min<qint64>(count.value, whole);
+        first.append({ Kind::CountZero, 0, {}, 0, whole, count.problem });
     if (count.value > whole) {
-        countFinding(Kind::CountBeyondRecords, count.value, whole);
+        first.append({ Kind::CountBeyondRecords, 0, {}, count.value, whole, count.problem });
         // The record that ends the readable part, when it is in the file but cannot be read.
-        const qint64 offset = RecordSize * whole;
-        if (words.size() - offset >= 2 && lengthField(words, offset) > MaxWordBytes)
-            findings.append({ Kind::LengthBeyondRecord, int(whole + 1), {},
-                lengthField(words, offset), 0, {} });
+        if (stoppedLength > MaxWordBytes)
+            first.append({ Kind::LengthBeyondRecord, int(whole + 1), {}, stoppedLength, 0, {} });
     }
-
-    FirstRecords firstRecords(words, counted);
-    // The hashes of the next records, computed as their slots are asked for.
-    constexpr qint64 Ahead = 16;
-    quint32 ahead[Ahead] = {};
-    auto askFor = [&](qint64 n) {
-        ahead[n % Ahead] = FirstRecords::hashOf(bytesOfRecord(words, n));
-        firstRecords.prefetch(ahead[n % Ahead]);
-    };
-    for (qint64 n = 1; n <= std::min(counted, Ahead); ++n)
-        askFor(n);
-    for (qint64 n = 1; n <= counted; ++n) {
-        const quint32 hash = ahead[n % Ahead];
-        if (n + Ahead <= counted)
-            askFor(n + Ahead);
-        checkRecord(words, n, findings);
-        if (const qint64 first = firstRecords.firstOf(n, hash); first != n)
-            findings.append({ Kind::Duplicate, int(n), wordOfRecord(words, n), 0, first, {} });
-    }
+    findings = first + findings;
     if (count.value > 0 && whole > count.value)
-        countFinding(Kind::RecordsAfterCount, whole - count.value);
-    return findings;
+        findings.append({ Kind::RecordsAfterCount, 0, {}, whole - count.value, 0, count.problem });
+    return check;
 }
 
 bool everyGameWinnable(const QList<ListFinding>& findings)

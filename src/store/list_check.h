@@ -82,6 +82,33 @@ bool listReadable(const CountReading& count, QByteArrayView words);
 // itself: the bytes are the whole of "words.txt" (empty when there is none).
 QList<ListFinding> checkList(const CountReading& count, QByteArrayView words);
 
+// Where a check reads "words.txt" from, a block at a time.
+class RecordSource {
+public:
+    virtual ~RecordSource() = default;
+    virtual qint64 size() const = 0;
+    // Up to size bytes at the offset; fewer only at the end. -1 (errno set) on failure.
+    virtual qint64 read(qint64 offset, char* bytes, qint64 size) const = 0;
+    // The first offset from offset on that may hold a byte other than zero (the rest of a file
+    // with holes, past its data, reads as zeros); offset itself where that is not known.
+    virtual qint64 nextData(qint64 offset) const { return offset; }
+};
+
+// What a check of the records found.
+struct RecordCheck {
+    QList<ListFinding> findings;
+    qint64 wholeRecords = 0; // as wholeRecords() counts them
+    qint64 emptyRecords = 0; // of those, the ones that hold no word
+    qint64 firstEmpty = 0; // the first of them, 0 for none
+    int error = 0; // errno of a failed read; the findings are then cut short
+};
+
+// checkList, reading the records from the source a block at a time: it keeps the check's
+// findings and, for the repeats, 8 bytes a counted record, never the file. Holes after the
+// count's last record (where the source knows them) are counted as whole empty records without
+// being read.
+RecordCheck checkRecords(const CountReading& count, const RecordSource& source);
+
 // Whether the findings leave every game the list can draw playable and winnable.
 bool everyGameWinnable(const QList<ListFinding>& findings);
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Wordrop developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The owner's operations of WordStore: each a whole change with its own policy.
+// The owner's changes of WordStore: each a whole change with its own policy.
 #include "store/word_store.h"
 
 #include "files/file_steps.h"
@@ -8,6 +8,7 @@
 #include "files/system_error.h"
 #include "store/list_errors.h"
 #include "store/list_folder.h"
+#include "store/list_reading.h"
 #include "text/characters.h"
 #include "text/windows1252.h"
 
@@ -17,8 +18,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -26,13 +30,11 @@
 #include <unistd.h>
 
 using namespace list_errors;
+using namespace list_reading;
 
 namespace {
 
 constexpr qint64 RecordSize = WordsFile::RecordSize;
-// Reading the count stops here: a count file is a handful of bytes.
-constexpr qint64 CountReadLimit = 1 << 20;
-constexpr qint64 ReadBlock = 1 << 20;
 
 QByteArray countBytes(int n) { return QByteArray::number(n) + "\r\n"; }
 
@@ -53,108 +55,6 @@ StoreError replaceError(const QString& path, const ReplaceFailure& failure)
     return pathError(path,
         QStringLiteral("was put in place, but its folder could not be written to the disk"),
         failure.error);
-}
-
-// The whole file from its start, a large block at a time; stops at limit bytes. 0 or an errno.
-int readAll(int fd, QByteArray* bytes, qint64 limit = LLONG_MAX)
-{
-    bytes->clear();
-    // Room for the whole file at once, as it is now; it may still grow or shrink meanwhile.
-    struct stat info { };
-    if (::fstat(fd, &info) == 0 && info.st_size > 0)
-        bytes->reserve(qsizetype(std::min<qint64>(info.st_size, limit)) + 1);
-    for (;;) {
-        const qint64 block = std::min(ReadBlock, limit - bytes->size());
-        if (block <= 0)
-            return 0;
-        const qsizetype at = bytes->size();
-        bytes->resize(at + block);
-        const ssize_t got = ::pread(fd, bytes->data() + at, size_t(block), off_t(at));
-        if (got < 0) {
-            bytes->resize(at);
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        bytes->resize(at + got);
-        if (got == 0)
-            return 0;
-    }
-}
-
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Both files as they were read: the count as a game reads it, and every byte of "words.txt".
-struct Contents {
-    ListReading reading;
-    QByteArray words;
-};
-
-Result<Contents> readContents(const ListFolder& f, int wordsFd)
-{
-    Contents list;
-
-    // The count first, as a game reads it.
-    const QString countPath = f.shownPath(WordStore::CountFileName);
-    FileHandle count(f.calls().openat(
-        f.fd(), WordStore::CountFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0));
-    auto unreadable = [&](const QString& why) {
-        list.reading.count.state = CountReading::State::Unreadable;
-        list.reading.count.problem = why;
-    };
-    if (!count.isOpen()) {
-        const int error = errno;
-        if (error == ENOENT)
-            list.reading.count.state = CountReading::State::Missing;
-        else if (error == ELOOP)
-            unreadable(QStringLiteral("it is a symbolic link"));
-        else
-            unreadable(systemErrorText(error));
-    } else {
-        struct stat info { };
-        QByteArray bytes;
-        if (::fstat(count.get(), &info) != 0)
-            unreadable(systemErrorText(errno));
-        else if (!S_ISREG(info.st_mode))
-            unreadable(QStringLiteral("it is not a regular file"));
-        else if (const int error = readAll(count.get(), &bytes, CountReadLimit))
-            unreadable(systemErrorText(error));
-        else
-            list.reading.count = readCountText(bytes);
-    }
-
-    FileHandle own;
-    if (wordsFd < 0) {
-        Result<FileHandle> words = f.openWordsFile(O_RDONLY);
-        if (!words) {
-            struct stat info { };
-            if (::fstatat(f.fd(), WordStore::WordsFileName, &info, AT_SYMLINK_NOFOLLOW) != 0
-                && errno == ENOENT)
-                return list;
-            return words.error();
-        }
-        own = std::move(words).value();
-        wordsFd = own.get();
-    }
-    list.reading.wordsPresent = true;
-    if (const int error = readAll(wordsFd, &list.words))
-        return pathError(
-            f.shownPath(WordStore::WordsFileName), QStringLiteral("could not be read"), error);
-    list.reading.wordsSize = list.words.size();
-    return list;
-}
-
-Result<Contents> readContentsAgain(const ListFolder& f)
-{
-    Result<Contents> first = readContents(f, -1);
-    if (!first || !first.value().reading.count.hasNumber()
-        || first.value().reading.count.value <= wholeRecords(first.value().words))
-        return first;
-    // A removal finishing in between has replaced the count and then cut the records.
-    return readContents(f, -1);
 }
 
 // Another program placed a file of that name first.
@@ -370,10 +270,7 @@ Status replaceRecords(const ListFolder& f, const QByteArray& records, int n)
     Result<FileHandle> locked = f.lockWords();
     if (!locked)
         return locked.error();
-    Result<Contents> old = readContents(f, locked.value().get());
-    if (!old)
-        return old.error();
-    const CountReading& oldCountReading = old.value().reading.count;
+    const CountReading oldCountReading = readCountReading(f);
     const qint64 oldCount = oldCountReading.hasNumber() ? oldCountReading.value : 0;
     struct stat oldWords { };
     if (::fstat(locked.value().get(), &oldWords) != 0)
@@ -473,30 +370,6 @@ Result<bool> seedRecords(const ListFolder& f, const QByteArray& words, int count
 
 } // namespace
 
-namespace {
-
-CheckedList checkOf(const Contents& contents)
-{
-    CheckedList check;
-    check.reading = contents.reading;
-    check.findings = checkList(contents.reading.count, contents.words);
-    check.wholeRecords = wholeRecords(contents.words);
-    return check;
-}
-
-// The list as a change finds it: NoListYet, Damaged (with what check finds) or None.
-Refusal refusalOf(const Contents& contents, CheckedList* damage)
-{
-    if (contents.reading.noListYet())
-        return Refusal::NoListYet;
-    if (listReadable(contents.reading.count, contents.words))
-        return Refusal::None;
-    *damage = checkOf(contents);
-    return Refusal::Damaged;
-}
-
-} // namespace
-
 QList<OfferedWord> WordStore::judge(const QStringList& words)
 {
     QList<OfferedWord> offered;
@@ -527,91 +400,13 @@ bool anyRefused(const QList<OfferedWord>& words)
 
 } // namespace
 
-Result<ListReading> WordStore::look() const
-{
-    Result<Contents> contents = readContentsAgain(*m_folder);
-    if (!contents)
-        return contents.error();
-    return contents.value().reading;
-}
-
-Result<ListCount> WordStore::countWords() const
-{
-    Result<Contents> contents = readContentsAgain(*m_folder);
-    if (!contents)
-        return contents.error();
-    ListCount count;
-    count.refused = refusalOf(contents.value(), &count.damage);
-    if (count.refused == Refusal::None)
-        count.count = contents.value().reading.count.value;
-    return count;
-}
-
-Result<QStringList> WordStore::readWords(int first, int last) const
-{
-    Result<WordsFile> words = openWordsToRead();
-    if (!words)
-        return words.error();
-    return words.value().readRecords(first, last);
-}
-
-Result<CheckedList> WordStore::check() const
-{
-    Result<Contents> contents = readContentsAgain(*m_folder);
-    if (!contents)
-        return contents.error();
-    return checkOf(contents.value());
-}
-
-Result<WrittenOut> WordStore::writeOut(
-    bool numbered, const std::function<bool(QByteArrayView lines)>& out) const
-{
-    Result<Contents> contents = readContentsAgain(*m_folder);
-    if (!contents)
-        return contents.error();
-    WrittenOut written;
-    written.refused = refusalOf(contents.value(), &written.damage);
-    if (written.refused != Refusal::None)
-        return written;
-    const QByteArray& words = contents.value().words;
-    const qint64 n = contents.value().reading.count.value;
-    QByteArray block;
-    constexpr qsizetype BlockSize = 1 << 16;
-    block.reserve(BlockSize + 64);
-    for (qint64 record = 1; record <= n; ++record) {
-        if (numbered) {
-            block += QByteArray::number(record);
-            block += ' ';
-        }
-        const QByteArrayView bytes = bytesOfRecord(words, record);
-        // Printable ASCII shows as it is; anything else is decoded and shown as a message would.
-        if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
-            block += bytes;
-        else
-            block += characters::forDisplay(windows1252::decode(bytes.toByteArray())).toUtf8();
-        block += '\n';
-        ++written.words;
-        if (block.size() >= BlockSize) {
-            if (!out(block)) {
-                written.stopped = true;
-                return written;
-            }
-            block.clear();
-        }
-    }
-    if (!block.isEmpty() && !out(block))
-        written.stopped = true;
-    return written;
-}
-
 Result<AddResult> WordStore::add(const QStringList& words) const
 {
     AddResult result;
     result.words = judge(words);
-    Result<Contents> first = readContentsAgain(*m_folder);
-    if (!first)
+    if (Result<OpenList> first = openBacked(*m_folder, &result.refused, &result.damage); !first)
         return first.error();
-    if (result.refused = refusalOf(first.value(), &result.damage); result.refused != Refusal::None)
+    if (result.refused != Refusal::None)
         return result;
 
     // The add-word screen's own addition: its lock, and its one way of writing, which makes the
@@ -622,33 +417,48 @@ Result<AddResult> WordStore::add(const QStringList& words) const
     const Result<int> count = addition.value().count();
     if (!count)
         return count.error();
-    // Read again, and unchanged while the addition holds the lock.
-    Result<Contents> contents = readContents(*m_folder, -1);
-    if (!contents)
-        return contents.error();
-    if (result.refused = refusalOf(contents.value(), &result.damage);
-        result.refused != Refusal::None)
-        return result;
-
-    // By the records' bytes: each is one character of the code page. The first record of each
-    // word wins.
-    const QByteArray& bytes = contents.value().words;
     const qint64 before = count.value();
-    QHash<QByteArrayView, qint64> inList;
-    inList.reserve(before);
-    for (qint64 n = before; n >= 1; --n)
-        inList.insert(bytesOfRecord(bytes, n), n);
+
+    // The words to look for, by their records' bytes (each byte one character of the code
+    // page); the list is read once, and each record looked up.
+    QHash<QByteArray, qsizetype> wanted;
+    for (qsizetype i = 0; i < result.words.size(); ++i) {
+        const OfferedWord& word = result.words[i];
+        if (word.fate == OfferedWord::Fate::Added)
+            wanted.insert(windows1252::encode(word.verdict.word).value_or(QByteArray()), i);
+    }
+    Result<OpenList> list = openList(*m_folder);
+    if (!list)
+        return list.error();
+    qint64 stopped = 0;
+    if (!wanted.isEmpty()) {
+        stopped = eachRecord(list.value().words, before, [&](qint64 n, QByteArrayView bytes) {
+            const auto found
+                = wanted.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+            if (found == wanted.constEnd())
+                return;
+            OfferedWord& word = result.words[found.value()];
+            if (word.fate == OfferedWord::Fate::Added) {
+                word.fate = OfferedWord::Fate::InList;
+                word.record = n;
+            }
+        });
+    }
+    if (stopped < 0)
+        return unreadableWords(*m_folder, errno);
+    if (stopped > 0) {
+        Result<CheckedList> check = checkAgain(*m_folder);
+        if (!check)
+            return check.error();
+        result.damage = std::move(check).value();
+        result.refused = Refusal::Damaged;
+        return result;
+    }
 
     QStringList added;
     for (OfferedWord& word : result.words) {
         if (word.fate != OfferedWord::Fate::Added)
             continue;
-        const QByteArray stored = windows1252::encode(word.verdict.word).value_or(QByteArray());
-        if (const auto found = inList.constFind(stored); found != inList.constEnd()) {
-            word.fate = OfferedWord::Fate::InList;
-            word.record = found.value();
-            continue;
-        }
         word.record = before + added.size() + 1;
         added.append(word.verdict.word);
     }
@@ -672,35 +482,53 @@ Result<AddResult> WordStore::add(const QStringList& words) const
 Result<RemoveResult> WordStore::remove(const QStringList& words) const
 {
     RemoveResult result;
-    Result<Contents> first = readContentsAgain(*m_folder);
-    if (!first)
+    if (Result<OpenList> first = openBacked(*m_folder, &result.refused, &result.damage); !first)
         return first.error();
-    if (result.refused = refusalOf(first.value(), &result.damage); result.refused != Refusal::None)
+    if (result.refused != Refusal::None)
         return result;
     Result<FileHandle> locked = m_folder->lockWords();
     if (!locked)
         return locked.error();
-    Result<Contents> read = readContents(*m_folder, locked.value().get());
+    Result<Contents> read = readCounted(*m_folder, locked.value().get());
     if (!read)
         return read.error();
     const Contents& contents = read.value();
-    if (result.refused = refusalOf(contents, &result.damage); result.refused != Refusal::None)
+    if (!listReadable(contents.reading.count, contents.words)) {
+        Result<CheckedList> check = checkAgain(*m_folder);
+        if (!check)
+            return check.error();
+        result.damage = std::move(check).value();
+        result.refused = Refusal::Damaged;
         return result;
+    }
 
     // Both sides upper-cased: "elephnat" takes out "ELEPHNAT", and a word stored in lower case
-    // by hand goes as well. Most records are plain ASCII: only a record of the length of a
-    // wanted word is decoded at all.
+    // by hand goes as well. A record of plain ASCII is upper-cased byte by byte and looked up
+    // by its bytes; only another is decoded.
     QHash<QString, QList<qint64>> recordsOf;
-    for (const QString& word : words)
-        recordsOf.insert(characters::toUpperSimple(word), {});
-    QSet<qsizetype> lengths;
-    for (auto it = recordsOf.keyBegin(); it != recordsOf.keyEnd(); ++it)
-        lengths.insert(it->size());
+    QHash<QByteArray, QString> byBytes;
+    for (const QString& word : words) {
+        const QString upper = characters::toUpperSimple(word);
+        recordsOf.insert(upper, {});
+        if (const std::optional<QByteArray> bytes = windows1252::encode(upper))
+            byBytes.insert(*bytes, upper);
+    }
     const qint64 n = contents.reading.count.value;
+    char upper[WordsFile::MaxWordBytes];
     for (qint64 record = 1; record <= n; ++record) {
         const QByteArrayView bytes = bytesOfRecord(contents.words, record);
-        if (!lengths.contains(bytes.size()))
+        bool ascii = true;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            ascii = ascii && (static_cast<unsigned char>(c) < 0x80);
+            upper[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+        }
+        if (ascii) {
+            const auto found = byBytes.constFind(QByteArray::fromRawData(upper, bytes.size()));
+            if (found != byBytes.constEnd())
+                recordsOf[found.value()].append(record);
             continue;
+        }
         const auto found
             = recordsOf.find(characters::toUpperSimple(wordOfRecord(contents.words, record)));
         if (found != recordsOf.end())
@@ -769,7 +597,7 @@ Result<RepairResult> WordStore::repair() const
 {
     using Outcome = RepairResult::Outcome;
     RepairResult result;
-    Result<Contents> first = readContentsAgain(*m_folder);
+    Result<OpenList> first = openList(*m_folder);
     if (!first)
         return first.error();
     if (first.value().reading.noListYet()) {
@@ -783,16 +611,10 @@ Result<RepairResult> WordStore::repair() const
     Result<FileHandle> locked = m_folder->lockWords();
     if (!locked)
         return locked.error();
-    Result<Contents> read = readContents(*m_folder, locked.value().get());
-    if (!read)
-        return read.error();
-    const CountReading& count = read.value().reading.count;
-    const QByteArray& words = read.value().words;
-    CheckedList check;
-    check.reading = read.value().reading;
-    check.wholeRecords = wholeRecords(words);
-    const qint64 whole = check.wholeRecords;
-
+    Result<OpenList> list = openList(*m_folder, locked.value().get());
+    if (!list)
+        return list.error();
+    const CountReading& count = list.value().reading.count;
     if (count.state == CountReading::State::Unreadable) {
         result.outcome = Outcome::CountUnreadable;
         result.problem = count.problem;
@@ -802,6 +624,15 @@ Result<RepairResult> WordStore::repair() const
         result.outcome = Outcome::CountZero;
         return result;
     }
+    // Every record is read once, to count the whole ones; a count that "words.txt" backs is
+    // left as it is.
+    const RecordCheck records = checkRecords(count, FileSource(list.value().words));
+    if (records.error)
+        return unreadableWords(*m_folder, records.error);
+    CheckedList check;
+    check.reading = list.value().reading;
+    check.wholeRecords = records.wholeRecords;
+    const qint64 whole = check.wholeRecords;
     if (!check.countCanBeRepaired()) {
         result.outcome = Outcome::NothingToRepair;
         result.count = count.value;
@@ -809,6 +640,15 @@ Result<RepairResult> WordStore::repair() const
     }
     if (whole == 0) {
         result.outcome = Outcome::NoWholeRecord;
+        return result;
+    }
+    // A record that holds no word is no word a list had: a hole in the file, or what was never
+    // written. A count over such records is not written.
+    if (records.emptyRecords > 0) {
+        result.outcome = Outcome::EmptyRecords;
+        result.count = records.emptyRecords;
+        result.firstEmpty = records.firstEmpty;
+        result.wholeRecords = whole;
         return result;
     }
     if (whole > INT_MAX) {
@@ -819,8 +659,14 @@ Result<RepairResult> WordStore::repair() const
         return written.error();
     result.count = whole;
     // What came back: the last three words counted, the last under the new count's number.
-    for (qint64 n = std::max<qint64>(1, whole - 2); n <= whole; ++n)
-        result.last.append({ n, wordOfRecord(words, n) });
+    Result<WordsFile> words = openWordsToRead();
+    if (words) {
+        const int from = int(std::max<qint64>(1, whole - 2));
+        if (Result<QStringList> last = words.value().readRecords(from, int(whole)); last) {
+            for (qsizetype i = 0; i < last.value().size(); ++i)
+                result.last.append({ from + i, last.value().at(i) });
+        }
+    }
     return result;
 }
 

@@ -453,6 +453,14 @@ int Command::repair(const QStringList&)
         return refuse(QStringLiteral("%1 holds no whole record, so there is nothing to count; "
                                      "wordrop-words replace FILE makes a new list")
                           .arg(WordsName));
+    case Outcome::EmptyRecords:
+        return refuse(
+            QStringLiteral("%1 holds %2, and %3 of them hold no word (the first is "
+                           "record %4), as in a file with holes or one never written "
+                           "whole; repair counts no such record and writes no count: "
+                           "wordrop-words replace FILE makes a new list")
+                .arg(WordsName, counted(repair.wholeRecords, "whole record", "whole records"),
+                    QString::number(repair.count), QString::number(repair.firstEmpty)));
     case Outcome::TooManyRecords:
         return refuse(QStringLiteral("%1 holds more records than a list can count").arg(WordsName));
     case Outcome::Repaired:

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -804,10 +805,65 @@ TEST(WordsProgram, AChangeWhoseReportCannotBeWrittenSaysItWasMadeAndExitsThree)
         EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
         const QByteArray said = tool.readAllStandardError();
         EXPECT_EQ(tool.exitCode(), c.status) << said.toStdString();
-        if (c.status == 3)
+        if (c.status == 3) {
             EXPECT_TRUE(said.endsWith(
                 "wordrop-words: the change was made, but its report could not be written\n"))
                 << said.toStdString();
+        }
         expectFiles(taken(dir), c.after);
+    }
+}
+
+// A words file of 64 MiB, all of it a hole after its three records (as truncate -s makes one):
+// the readers go through it a block at a time, and repair refuses to count the holes.
+TEST(WordsReading, AWordsFileWithHolesIsReadInBlocksAndItsHolesAreNeverCounted)
+{
+    constexpr qint64 Size = qint64(64) << 20;
+    constexpr qint64 Records = Size / 20 + (Size % 20 >= 2 ? 1 : 0);
+    const struct {
+        const char* what;
+        std::optional<QByteArray> count;
+        QStringList arguments;
+        int status;
+        QString out;
+        QString err;
+    } cases[] = {
+        { "count", QByteArray("3\r\n"), { "count" }, Done, "3\n", "" },
+        { "list", QByteArray("3\r\n"), { "list", "--numbered" }, Done, "1 CAT\n2 DOG\n3 APPLE\n",
+            "" },
+        { "check", QByteArray("3\r\n"), { "check" }, Done,
+            QStringLiteral("note: words.txt holds %1 whole records after the last one counted; "
+                           "no game draws them\n3 words: every game can be played and won\n")
+                .arg(Records - 3),
+            "" },
+        { "check, the count lost", std::nullopt, { "check" }, Refused,
+            "stat.dat is missing, so no game can start\n1 problem\n",
+            "wordrop-words: wordrop-words repair writes the count again from the records of "
+            "words.txt\n" },
+        // The change keeps the list, never what stands after it.
+        { "remove", QByteArray("3\r\n"), { "remove", "DOG" }, Done, "2 DOG\n", "" },
+        { "repair, the count lost", std::nullopt, { "repair" }, Refused, "",
+            QStringLiteral("wordrop-words: words.txt holds %1 whole records, and %2 of them "
+                           "hold no word (the first is record 4), as in a file with holes or "
+                           "one never written whole; repair counts no such record and writes no "
+                           "count: wordrop-words replace FILE makes a new list\n")
+                .arg(Records)
+                .arg(Records - 3) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir dir;
+        put(dir, { c.count, Three.words });
+        ASSERT_EQ(::truncate(QFile::encodeName(dir.filePath("words.txt")).constData(), Size), 0);
+        const Ran ran = run(dir, QStringList { "--folder", "{DIR}" } + c.arguments);
+        EXPECT_EQ(ran.status, c.status);
+        EXPECT_EQ(ran.out, c.out);
+        EXPECT_EQ(ran.err, c.err);
+        EXPECT_EQ(dir.exists("stat.dat"), c.count.has_value());
+        if (c.arguments.first() == QLatin1String("remove")) {
+            expectFiles(taken(dir), list({ "CAT", "APPLE" }));
+            continue;
+        }
+        EXPECT_EQ(QFileInfo(dir.filePath("words.txt")).size(), Size);
     }
 }

@@ -1,0 +1,78 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "files/file_handle.h"
+#include "store/list_changes.h"
+#include "store/list_check.h"
+#include "store/result.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <climits>
+#include <functional>
+
+class ListFolder;
+
+// How WordStore's readers and changes read the two files: a block at a time, "words.txt" only
+// as far as is needed. The store's own; callers use WordStore.
+namespace list_reading {
+
+// Both files as they were read: the count as a game reads it, and every byte of "words.txt".
+struct Contents {
+    ListReading reading;
+    QByteArray words;
+};
+
+// "words.txt" read a block at a time, through its descriptor.
+class FileSource : public RecordSource {
+public:
+    // The file as it is now: what it grows by meanwhile is not read.
+    explicit FileSource(int fd);
+    qint64 size() const override { return m_size; }
+    qint64 read(qint64 offset, char* bytes, qint64 size) const override;
+    qint64 nextData(qint64 offset) const override;
+
+private:
+    int m_fd;
+    qint64 m_size = 0;
+};
+
+// Both files of a list opened for a reader: the count read, "words.txt" open (when it is
+// there) and its size.
+struct OpenList {
+    ListReading reading;
+    FileHandle own; // the words file, when this opened it
+    int words = -1;
+};
+
+// The whole file from its start, a large block at a time; stops at limit bytes. 0 or an
+// errno.
+int readAll(int fd, QByteArray* bytes, qint64 limit = LLONG_MAX);
+// The count as a game reads it, and why it cannot be read.
+CountReading readCountReading(const ListFolder& f);
+// Both files, "words.txt" whole (or the one open on wordsFd).
+Result<Contents> readContents(const ListFolder& f, int wordsFd);
+// The same, read again once where the count names more records than there are.
+Result<Contents> readContentsAgain(const ListFolder& f);
+// Both files under the lock held on wordsFd, "words.txt" only as far as the count's records
+// go.
+Result<Contents> readCounted(const ListFolder& f, int wordsFd);
+// The count read and "words.txt" opened (or the one open on wordsFd), with its size.
+Result<OpenList> openList(const ListFolder& f, int wordsFd = -1);
+// The count names records "words.txt" holds: its last counted record is there whole.
+bool countIsBacked(const OpenList& list);
+// The check of the list, a block at a time; read again once where the count is beyond.
+Result<CheckedList> checkAgain(const ListFolder& f);
+// The list opened for a reader or a change: refused says NoListYet, Damaged (with what
+// check finds in damage) or None, read again once where the count is not backed.
+Result<OpenList> openBacked(const ListFolder& f, Refusal* refused, CheckedList* damage);
+// Goes through records 1 to last a block at a time, handing each word's bytes to each. Says
+// which record could not be read (0 for none); -1 with errno where the file could not be.
+qint64 eachRecord(
+    int fd, qint64 last, const std::function<void(qint64 n, QByteArrayView word)>& each);
+// "words.txt could not be read", with the system's reason.
+StoreError unreadableWords(const ListFolder& f, int error);
+
+} // namespace list_reading
