@@ -37,8 +37,7 @@ ListOutcome ListChanges::run(const QString& operation, const QStringList& operan
         + operands;
     call.calls = m_calls;
     const wordsCommand::Outcome outcome = wordsCommand::run(call);
-    return { outcome.status == wordsCommand::Done, linesOf(outcome.out),
-        linesOf(outcome.err) };
+    return { outcome.status == wordsCommand::Done, linesOf(outcome.out), linesOf(outcome.err) };
 }
 
 ListOutcome ListChanges::remove(const QStringList& words) const
