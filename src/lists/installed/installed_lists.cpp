@@ -39,12 +39,13 @@ namespace {
 QStringList textListFolders(const QString& programFolder)
 {
     QStringList folders;
-    if (!programFolder.isEmpty()) {
-        for (const char* way : build::ShippedDataFromProgram)
-            folders << QDir::cleanPath(
-                programFolder + QLatin1Char('/') + QLatin1String(way) + QStringLiteral("/lists"));
-    }
-    folders << QStringLiteral(WORDROP_BUILD_TEXT_LISTS);
+    if (programFolder.isEmpty())
+        return folders;
+    for (const char* way : build::ShippedDataFromProgram)
+        folders << QDir::cleanPath(
+            programFolder + QLatin1Char('/') + QLatin1String(way) + QStringLiteral("/lists"));
+    folders << QDir::cleanPath(
+        programFolder + QLatin1Char('/') + QStringLiteral(WORDROP_BUILD_TEXT_LISTS_FROM_PROGRAM));
     return folders;
 }
 

@@ -233,6 +233,9 @@ struct ControlCase {
     QByteArray savedFile; // "saved.txt" afterwards, where the case writes one
 };
 
+// A row is named by its name in a test's output.
+void PrintTo(const ControlCase& c, std::ostream* out) { *out << c.name; }
+
 class WordListControlTest : public WordListScreenTest,
                             public testing::WithParamInterface<ControlCase> { };
 
