@@ -11,9 +11,6 @@
 #include "shell/wordrop1.h"
 #include "store/word_store.h"
 
-#include <QCoreApplication>
-#include <QDir>
-
 #include <memory>
 
 void registerScreens(ScreenRegistry& registry, WordStore& store, const Clock& clock,
@@ -33,7 +30,7 @@ void registerScreens(ScreenRegistry& registry, WordStore& store, const Clock& cl
     // The list's folder is the working directory, where the store stands; the lists that come
     // with Wordrop are found from the program's own folder.
     registry.setFactory(ScreenId::WordList, [&store](ScreenRegistry& screens) {
-        return std::make_unique<WordListScreen>(screens, store, ListChanges(QDir::currentPath()),
-            installedTextLists(QCoreApplication::applicationDirPath()));
+        return std::make_unique<WordListScreen>(
+            screens, store, ListChanges::inWorkingDirectory(), installedTextListsOfThisProgram());
     });
 }

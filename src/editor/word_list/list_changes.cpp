@@ -4,6 +4,7 @@
 
 #include "tools/words_command.h"
 
+#include <QDir>
 #include <QSaveFile>
 
 namespace {
@@ -27,6 +28,8 @@ ListChanges::ListChanges(QString folder)
     : m_folder(std::move(folder))
 {
 }
+
+ListChanges ListChanges::inWorkingDirectory() { return ListChanges(QDir::currentPath()); }
 
 ListOutcome ListChanges::run(const QString& operation, const QStringList& operands) const
 {

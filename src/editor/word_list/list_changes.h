@@ -24,6 +24,8 @@ struct ListOutcome {
 class ListChanges {
 public:
     explicit ListChanges(QString folder);
+    // The list in the process's working directory, where the program's store stands.
+    static ListChanges inWorkingDirectory();
 
     const QString& folder() const { return m_folder; }
 

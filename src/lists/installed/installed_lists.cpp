@@ -4,6 +4,7 @@
 
 #include "wordrop_build.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -85,4 +86,9 @@ QList<InstalledList> installedTextLists(const QString& programFolder)
             break;
     }
     return lists;
+}
+
+QList<InstalledList> installedTextListsOfThisProgram()
+{
+    return installedTextLists(QCoreApplication::applicationDirPath());
 }

@@ -35,3 +35,6 @@ struct InstalledList {
 // words: those of share/games/wordrop/lists/ in the installation the program in programFolder
 // stands in, or else the build tree's. Only the files that are there.
 QList<InstalledList> installedTextLists(const QString& programFolder);
+
+// The same from the folder of the running program.
+QList<InstalledList> installedTextListsOfThisProgram();
