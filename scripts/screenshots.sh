@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Wordrop developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Plays through the real program in a private X server and keeps a picture of each screen in
-# docs/screenshots/: the title, the password window, the add-word screen, a game under way, a
-# lost game and a won game. The word list and the settings are scratch copies; nothing of the
+# docs/screenshots/: the title, the password window, the add-word screen, the word list screen
+# (the default list, a search, a removal), a game under way, a lost game and a won game. The word list and the settings are scratch copies; nothing of the
 # player's own is read or written.
 set -euo pipefail
 
@@ -43,6 +43,7 @@ type_enter() { for c in "$@"; do xdotool type "$c"; xdotool key Return; settle 0
 
 # Where the buttons are, in pixels: the screens are laid out at fixed places.
 start=(332 360) edit=(264 416) add=(304 128) exit_=(304 208) end_=(128 196)
+word_list=(424 208) back=(80 448)
 
 for _ in $(seq 50); do
     xdotool search --name Wordrop >/dev/null 2>&1 && break
@@ -62,6 +63,25 @@ xdotool type 'owl'
 settle
 shot editor
 xdotool key ctrl+a BackSpace
+# The word list screen, which reads the list again when it is shown: the default list, narrowed
+# by a search, and after a removal; then the one word again, for the games.
+words=$build_dir/src/tools/wordrop-words
+"$words" --folder "$scratch/play" replace "$build_dir/data/lists/all-en-US.txt" >/dev/null
+click "${word_list[@]}"
+settle 1
+shot word-list
+xdotool type 'dog'
+settle
+shot word-list-find
+xdotool key Tab Down Delete # "Words", Down to its second row (DOG), removed
+settle
+xdotool key Return # "Are you sure you want to remove DOG?"
+settle
+xdotool key Return # what was removed
+settle
+shot word-list-after-removal
+click "${back[@]}"
+"$words" --folder "$scratch/play" replace "$scratch/one.list" >/dev/null
 click "${exit_[@]}"
 
 click "${start[@]}"

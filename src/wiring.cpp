@@ -4,6 +4,7 @@
 
 #include "editor/create.h"
 #include "editor/form1.h"
+#include "editor/word_list/word_list_screen.h"
 #include "game/rules/random_source.h"
 #include "game/wordrop2.h"
 #include "shell/screen_registry.h"
@@ -26,4 +27,10 @@ void registerScreens(ScreenRegistry& registry, WordStore& store, const Clock& cl
     });
     registry.setFactory(ScreenId::Editor,
         [&store](ScreenRegistry& screens) { return std::make_unique<Create>(screens, store); });
+    // The list's folder is the working directory, where the store stands; the lists that come
+    // with Wordrop are found from the program's own folder.
+    registry.setFactory(ScreenId::WordList, [&store](ScreenRegistry& screens) {
+        return std::make_unique<WordListScreen>(
+            screens, store, ListChanges::inWorkingDirectory(), installedTextListsOfThisProgram());
+    });
 }

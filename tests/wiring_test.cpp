@@ -22,6 +22,7 @@ TEST_F(WiringTest, EachScreenIdShowsItsOwnScreen)
         { ScreenId::Game, "Wordrop2", Screen::Kind::FullScreen },
         { ScreenId::Password, "Form1", Screen::Kind::Bordered },
         { ScreenId::Editor, "create", Screen::Kind::FullScreen },
+        { ScreenId::WordList, "wordList", Screen::Kind::FullScreen },
     };
     dir.writeList({ "CAT" });
 

@@ -17,9 +17,10 @@ set -euo pipefail
 
 log=$1
 root=$2
-# The programs whose guarded calls all have buffers of a size known only at run time; the
-# lintian override of hardening-no-fortify-functions names the same.
-no_fortify_calls=(usr/libexec/wordrop/wordrop usr/libexec/wordrop/wordrop-failure-box)
+# The programs whose guarded calls all have buffers of a size known only at run time, or checked
+# safe as they are compiled; the lintian override of hardening-no-fortify-functions names the
+# same. The game holds the owner's command for its word list screen, whose calls fortify checks.
+no_fortify_calls=(usr/libexec/wordrop/wordrop-failure-box)
 # shellcheck source=test_support.sh
 . "$(dirname "${BASH_SOURCE[0]}")/test_support.sh"
 

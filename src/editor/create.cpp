@@ -81,9 +81,14 @@ Create::Create(ScreenRegistry& registry, const WordStore& store)
         layout::rect(2760, 1440, 1692, 492), layout::sansSerif(8.25), layout::paletteBase());
     auto* exit = layout::addButton(this, QStringLiteral("command2"), QStringLiteral("Exit"),
         layout::rect(3840, 2880, 1452, 492), layout::sansSerif(8.25), layout::paletteBase());
+    // Beside "Exit", with its face and font, and after it in the Tab order.
+    auto* wordList
+        = layout::addButton(this, QStringLiteral("wordList"), QStringLiteral("Word List"),
+            layout::rect(5640, 2880, 1452, 492), layout::sansSerif(8.25), layout::paletteBase());
 
     connect(add, &QPushButton::clicked, this, &Create::Command3_Click);
     connect(exit, &QPushButton::clicked, this, &Create::command2_Click);
+    connect(wordList, &QPushButton::clicked, this, &Create::wordList_Click);
     m_addword->setFocus();
 }
 
@@ -151,4 +156,10 @@ void Create::command2_Click()
 {
     registry().hide(ScreenId::Editor);
     registry().show(ScreenId::Title);
+}
+
+void Create::wordList_Click()
+{
+    registry().hide(ScreenId::Editor);
+    registry().show(ScreenId::WordList);
 }

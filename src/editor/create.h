@@ -17,6 +17,8 @@ public:
 private:
     void Command3_Click();
     void command2_Click();
+    // Opens the word list screen, where the whole list is seen and changed.
+    void wordList_Click();
 
     const WordStore& m_store;
     QLineEdit* m_addword;

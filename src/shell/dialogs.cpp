@@ -3,7 +3,10 @@
 #include "shell/dialogs.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFileDialog>
 #include <QIcon>
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include <memory>
@@ -32,6 +35,15 @@ void plainButtons(QMessageBox& box)
 
 } // namespace
 
+std::optional<int> Dialogs::choose(QWidget*, const QString&, const QStringList&)
+{
+    return std::nullopt;
+}
+
+QString Dialogs::openFile(QWidget*, const QString&, const QString&) { return {}; }
+
+QString Dialogs::saveFile(QWidget*, const QString&, const QString&) { return {}; }
+
 void MessageBoxDialogs::message(QWidget* parent, const QString& text)
 {
     auto box = makeBox(parent, text);
@@ -55,4 +67,50 @@ Answer MessageBoxDialogs::confirm(QWidget* parent, const QString& text)
     default:
         return Answer::Cancel;
     }
+}
+
+std::optional<int> MessageBoxDialogs::choose(
+    QWidget* parent, const QString& text, const QStringList& choices)
+{
+    QInputDialog box(parent);
+    box.setWindowTitle(QStringLiteral("Wordrop"));
+    box.setLabelText(text);
+    box.setComboBoxItems(choices);
+    box.setComboBoxEditable(false);
+    box.setOption(QInputDialog::UseListViewForComboBoxItems);
+    box.setWindowModality(Qt::ApplicationModal);
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const qsizetype chosen = choices.indexOf(box.textValue());
+    if (chosen < 0)
+        return std::nullopt;
+    return int(chosen);
+}
+
+namespace {
+
+QString runFileDialog(
+    QWidget* parent, const QString& caption, const QString& filter, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, caption, QDir::homePath(), filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(
+        mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+QString MessageBoxDialogs::openFile(QWidget* parent, const QString& caption, const QString& filter)
+{
+    return runFileDialog(parent, caption, filter, QFileDialog::AcceptOpen);
+}
+
+QString MessageBoxDialogs::saveFile(QWidget* parent, const QString& caption, const QString& filter)
+{
+    return runFileDialog(parent, caption, filter, QFileDialog::AcceptSave);
 }

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 
-enum class ScreenId { Title, Game, Password, Editor };
+enum class ScreenId { Title, Game, Password, Editor, WordList };
 
 // What is written about each screen once, whichever code needs it.
 struct ScreenRow {
@@ -22,6 +22,7 @@ inline constexpr std::array ScreenTable {
     ScreenRow { ScreenId::Game, "Game", "Wordrop game" },
     ScreenRow { ScreenId::Password, "Password", "Wordrop password" },
     ScreenRow { ScreenId::Editor, "Editor", "Wordrop add a word" },
+    ScreenRow { ScreenId::WordList, "WordList", "Wordrop word list" },
 };
 
 inline constexpr std::size_t ScreenCount = ScreenTable.size();
@@ -45,6 +46,7 @@ constexpr bool isScreenId(ScreenId id)
     case ScreenId::Game:
     case ScreenId::Password:
     case ScreenId::Editor:
+    case ScreenId::WordList:
         return true;
     }
     return false;

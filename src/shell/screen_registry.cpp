@@ -113,6 +113,27 @@ Answer ScreenRegistry::confirm(const QString& text)
     return m_dialogs.confirm(front(), text);
 }
 
+std::optional<int> ScreenRegistry::choose(const QString& text, const QStringList& choices)
+{
+    if (m_ended)
+        return std::nullopt;
+    return m_dialogs.choose(front(), text, choices);
+}
+
+QString ScreenRegistry::openFile(const QString& caption, const QString& filter)
+{
+    if (m_ended)
+        return {};
+    return m_dialogs.openFile(front(), caption, filter);
+}
+
+QString ScreenRegistry::saveFile(const QString& caption, const QString& filter)
+{
+    if (m_ended)
+        return {};
+    return m_dialogs.saveFile(front(), caption, filter);
+}
+
 void ScreenRegistry::fail(const QString& text)
 {
     message(text);

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Owns the screens: creates each on its first show, keeps it while hidden, and discards only
 // when told to. Screens name each other by ScreenId, never hold each other.
@@ -46,6 +47,9 @@ public:
     // Modal boxes, parented to the screen in front.
     void message(const QString& text) override;
     Answer confirm(const QString& text) override;
+    std::optional<int> choose(const QString& text, const QStringList& choices) override;
+    QString openFile(const QString& caption, const QString& filter) override;
+    QString saveFile(const QString& caption, const QString& filter) override;
     // Reports a failure the program cannot go on from, then ends it with a non-zero status.
     void fail(const QString& text) override;
 

@@ -39,29 +39,6 @@ int madeFolder(const QByteArray& path)
 
 } // namespace
 
-InstalledPaths InstalledPaths::ofThisProgram()
-{
-    // The program itself, not the link it may have been started through.
-    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    const QString prefix = QFileInfo(self).absolutePath() + QStringLiteral("/..");
-    return { QDir::cleanPath(prefix + QStringLiteral("/" WORDROP_PREFIX_TO_PROGRAM)),
-        QDir::cleanPath(prefix + QStringLiteral("/" WORDROP_PREFIX_TO_SHIPPED)) };
-}
-
-QString InstalledPaths::listOf(Spelling spelling) const
-{
-    const QString folder = shippedList + QLatin1Char('/')
-        + QString::fromLatin1(
-            spellingTag(spelling).data(), qsizetype(spellingTag(spelling).size()));
-    return QFileInfo(folder).isDir() ? folder : shippedList;
-}
-
-Spelling spellingOfThisUser()
-{
-    return spellingForLocale(
-        std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
-}
-
 Prepared Prepared::folder(const QString& path, bool makeFolder, const QString& shippedList)
 {
     const QString shownFolder = characters::forDisplay(path);

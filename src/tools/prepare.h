@@ -2,26 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "lists/spelling/spelling.h"
+#include "lists/installed/installed_lists.h"
 
 #include <QString>
-
-// Where an installed command finds the game program and the list that ships with it: both from
-// the command's own folder (bin/ or games/ under the prefix), so an installed tree works under
-// any root.
-struct InstalledPaths {
-    QString program;
-    QString shippedList;
-
-    static InstalledPaths ofThisProgram();
-
-    // The shipped list of the spelling, in its folder beside the default list ("en-GB/"); the
-    // default list itself where an installation has no such folder.
-    QString listOf(Spelling spelling) const;
-};
-
-// The spelling of the list a first run starts with, from the player's locale.
-Spelling spellingOfThisUser();
 
 // What the first run does with a player's folder: makes it when makeFolder says so and it is
 // not there, then, through the store, seeds it with the shipped list when neither file is there

@@ -127,6 +127,7 @@ TEST_F(CreateTest, ScreenAndControlsStandAtTheirPlacesWithTheirLook)
         { "addword", frame, { 3120, 840, 972, 372 }, "", 8.25 },
         { "Command3", frame, { 2760, 1440, 1692, 492 }, "Add Word", 8.25 },
         { "command2", screen, { 3840, 2880, 1452, 492 }, "Exit", 8.25 },
+        { "wordList", screen, { 5640, 2880, 1452, 492 }, "Word List", 8.25 },
     };
     for (const auto& c : controls) {
         SCOPED_TRACE(c.name);
@@ -569,6 +570,7 @@ TEST_F(CreateTest, AScreenReaderHearsEveryControlByNameAndRole)
         { "addword", "What word do you wish to add", QAccessible::EditableText },
         { "Command3", "Add Word", QAccessible::Button },
         { "command2", "Exit", QAccessible::Button },
+        { "wordList", "Word List", QAccessible::Button },
     };
     for (const auto& c : controls) {
         SCOPED_TRACE(c.name);
@@ -596,9 +598,30 @@ TEST_F(CreateTest, AWordIsAddedAndTheScreenLeftWithTheKeyboardAlone)
     QTest::keyClick(addButton, Qt::Key_Tab);
     QWidget* exit = screen->focusWidget();
     ASSERT_EQ(exit->objectName(), "command2");
+    // "Word List" comes after "Exit", and Tab goes round to the box again.
+    QTest::keyClick(exit, Qt::Key_Tab);
+    EXPECT_EQ(screen->focusWidget()->objectName(), "wordList");
+    QTest::keyClick(screen->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(screen->focusWidget(), addword);
+    exit->setFocus();
     QTest::keyClick(exit, Qt::Key_Return);
     EXPECT_FALSE(t.registry.isShown(ScreenId::Editor));
     EXPECT_TRUE(t.registry.isShown(ScreenId::Title));
+}
+
+TEST_F(CreateTest, WordListOpensTheWordListScreenInItsPlace)
+{
+    t.registry.setFactory(ScreenId::WordList, [](ScreenRegistry& screens) {
+        return std::make_unique<BlankScreen>(screens, ScreenId::WordList, Screen::Kind::FullScreen);
+    });
+    auto* wordList = screen->findChild<QPushButton*>(QStringLiteral("wordList"));
+    ASSERT_NE(wordList, nullptr);
+    wordList->setFocus();
+    QTest::keyClick(wordList, Qt::Key_Space);
+    EXPECT_TRUE(t.registry.isShown(ScreenId::WordList));
+    EXPECT_FALSE(t.registry.isShown(ScreenId::Editor));
+    EXPECT_FALSE(t.registry.isShown(ScreenId::Title));
+    EXPECT_TRUE(t.dialogs.texts.isEmpty());
 }
 
 TEST(CreateWithMessageBoxes, WorkedExampleThroughTheRealBoxes)

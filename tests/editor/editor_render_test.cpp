@@ -35,7 +35,7 @@ protected:
 
 TEST_F(EditorRenderTest, TheButtonsAreFlatInTheWindowColourAndShowTheFocus)
 {
-    for (const char* name : { "Command3", "command2" }) {
+    for (const char* name : { "Command3", "command2", "wordList" }) {
         SCOPED_TRACE(name);
         auto* button = screen->findChild<QPushButton*>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr);
@@ -44,6 +44,37 @@ TEST_F(EditorRenderTest, TheButtonsAreFlatInTheWindowColourAndShowTheFocus)
         EXPECT_EQ(look.focusedFace, layout::paletteBase());
         EXPECT_TRUE(look.focusShows);
     }
+}
+
+// The button was added inside the screen's free space: with it hidden, the screen is the same
+// pixel for pixel everywhere but under the button.
+TEST_F(EditorRenderTest, TheWordListButtonChangesOnlyThePixelsUnderIt)
+{
+    auto* wordList = screen->findChild<QPushButton*>(QStringLiteral("wordList"));
+    ASSERT_NE(wordList, nullptr);
+    const QImage with = screen->grab().toImage();
+    wordList->hide();
+    const QImage without = screen->grab().toImage();
+    wordList->show();
+    ASSERT_EQ(with.size(), without.size());
+    const QRect under = wordList->geometry();
+    int differing = 0;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) == without.pixel(x, y))
+                continue;
+            ++differing;
+            EXPECT_TRUE(under.contains(x, y)) << x << ", " << y;
+            if (!under.contains(x, y))
+                return;
+        }
+    }
+    EXPECT_GT(differing, 100);
+    // Beside "Exit", clear of it and of the frame.
+    EXPECT_FALSE(
+        under.intersects(screen->findChild<QPushButton*>(QStringLiteral("command2"))->geometry()));
+    EXPECT_FALSE(
+        under.intersects(screen->findChild<QGroupBox*>(QStringLiteral("Frame1"))->geometry()));
 }
 
 // The frame is its own green from edge to edge, the corners above its border included, and
