@@ -42,8 +42,8 @@ QString refusalText(const NewWordVerdict& verdict)
 
 } // namespace
 
-Create::Create(ScreenRegistry& registry, const WordStore& store)
-    : Screen(registry, ScreenId::Editor, Kind::FullScreen)
+Create::Create(ScreenRegistry& screens, const WordStore& store)
+    : Screen(screens, ScreenId::Editor, Kind::FullScreen)
     , m_store(store)
 {
     setObjectName(QStringLiteral("create"));

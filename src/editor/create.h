@@ -12,7 +12,7 @@ class WordStore;
 class Create final : public Screen {
     Q_OBJECT
 public:
-    Create(ScreenRegistry& registry, const WordStore& store);
+    Create(ScreenRegistry& screens, const WordStore& store);
 
 private:
     void Command3_Click();

@@ -10,8 +10,8 @@
 #include <QLineEdit>
 #include <QScreen>
 
-Form1::Form1(ScreenRegistry& registry, EditorPassword password)
-    : Screen(registry, ScreenId::Password, Kind::Bordered)
+Form1::Form1(ScreenRegistry& screens, EditorPassword password)
+    : Screen(screens, ScreenId::Password, Kind::Bordered)
     , m_password(std::move(password))
 {
     setObjectName(QStringLiteral("Form1"));

@@ -12,7 +12,7 @@ class QLineEdit;
 class Form1 final : public Screen {
     Q_OBJECT
 public:
-    Form1(ScreenRegistry& registry, EditorPassword password);
+    Form1(ScreenRegistry& screens, EditorPassword password);
 
     // The box starts empty each time the registry shows the window, and each time the window
     // becomes the active window, since some window managers deliver the activation late or never.

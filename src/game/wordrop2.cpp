@@ -75,8 +75,8 @@ QString spokenOutcome(const GameState& state, const GuessOutcome& outcome)
 } // namespace
 
 Wordrop2::Wordrop2(
-    ScreenRegistry& registry, const WordStore& store, const Clock& clock, RandomSource& random)
-    : Screen(registry, ScreenId::Game, Kind::FullScreen)
+    ScreenRegistry& screens, const WordStore& store, const Clock& clock, RandomSource& random)
+    : Screen(screens, ScreenId::Game, Kind::FullScreen)
     , m_store(store)
     , m_clock(clock)
     , m_random(random)

@@ -23,7 +23,7 @@ class Wordrop2 final : public Screen {
     Q_OBJECT
 public:
     Wordrop2(
-        ScreenRegistry& registry, const WordStore& store, const Clock& clock, RandomSource& random);
+        ScreenRegistry& screens, const WordStore& store, const Clock& clock, RandomSource& random);
 
     // Starts a game and frames one letter box per letter of its word.
     void load() override;

@@ -7,8 +7,8 @@
 
 #include <QPushButton>
 
-Wordrop1::Wordrop1(ScreenRegistry& registry)
-    : Screen(registry, ScreenId::Title, Kind::FullScreen)
+Wordrop1::Wordrop1(ScreenRegistry& screens)
+    : Screen(screens, ScreenId::Title, Kind::FullScreen)
 {
     setObjectName(QStringLiteral("Wordrop1"));
     setWindowTitle(QStringLiteral("Wordrop"));

@@ -10,7 +10,7 @@ class QPushButton;
 class Wordrop1 final : public Screen {
     Q_OBJECT
 public:
-    explicit Wordrop1(ScreenRegistry& registry);
+    explicit Wordrop1(ScreenRegistry& screens);
 
     void load() override;
 
