@@ -18,10 +18,12 @@
 set(WORDROP_DISPLAY_TESTS
     shell.window_titles
     packaging.launcher_box
-    packaging.deb_starts)
+    packaging.deb_starts
+    editor.word_list_teacher_road)
 set(WORDROP_SCREEN_READER_TESTS
     shell.screen_reader_game
-    shell.screen_reader_editor)
+    shell.screen_reader_editor
+    shell.screen_reader_word_list)
 set(WORDROP_PACKAGE_TESTS
     packaging.deb_builds
     packaging.deb_lintian

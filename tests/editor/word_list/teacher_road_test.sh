@@ -22,6 +22,8 @@ shots=${6:-}
 for tool in Xvfb xdotool xprop; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed (Debian packages xvfb, xdotool, x11-utils)"
+        # CI installs everything: there a missing tool is a failure, never a skip.
+        [ -z "${CI:-}" ] || exit 1
         exit 77
     fi
 done
