@@ -52,23 +52,9 @@ Create::Create(ScreenRegistry& screens, const WordStore& store)
     layout::setBackground(this, QColor(0x00, 0x00, 0x80));
     setFont(layout::sansSerif(8.25));
 
-    auto* frame = new QGroupBox(QStringLiteral("Add a Word"), this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setGeometry(layout::rect(960, 240, 7092, 2292));
-    frame->setFont(layout::sansSerif(8.25));
-    const QColor frameGreen(0x00, 0x80, 0x00);
-    layout::setBackground(frame, frameGreen);
-    layout::setTextColour(frame, layout::paletteText());
-    // The widget style lays a shade over a frame's inside and draws its border faintly; the
-    // sheet keeps the frame's own green throughout, with a thin border and the caption set in
-    // from the left on the same green.
-    frame->setStyleSheet(
-        QStringLiteral("QGroupBox#Frame1 { background-color: %2; background-clip: margin; "
-                       "border: 1px solid %1; margin-top: 7px; }"
-                       "QGroupBox#Frame1::title { subcontrol-origin: margin; "
-                       "subcontrol-position: top left; left: 8px; "
-                       "padding: 0 3px; color: %1; background-color: %2; }")
-            .arg(layout::paletteText().name(), frameGreen.name()));
+    QGroupBox* frame
+        = layout::addFrame(this, QStringLiteral("Frame1"), QStringLiteral("Add a Word"),
+            layout::rect(960, 240, 7092, 2292), layout::sansSerif(8.25), QColor(0x00, 0x80, 0x00));
 
     layout::addLabel(frame, QStringLiteral("Label2"),
         QStringLiteral("What word do you wish to add (nine letters or less):"),

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -135,6 +136,28 @@ QLineEdit* addEntry(QWidget* parent, const QString& name, const QRect& geometry,
     entry->setFrame(true);
     setEntryColours(entry, background, text);
     return entry;
+}
+
+QGroupBox* addFrame(QWidget* parent, const QString& name, const QString& caption,
+    const QRect& geometry, const QFont& font, const QColor& colour)
+{
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setObjectName(name);
+    frame->setGeometry(geometry);
+    frame->setFont(font);
+    setBackground(frame, colour);
+    setTextColour(frame, paletteText());
+    // The widget style lays a shade over a frame's inside and draws its border faintly; the
+    // sheet keeps the frame's own colour throughout, with a thin border and the caption set in
+    // from the left on the same colour.
+    frame->setStyleSheet(
+        QStringLiteral("QGroupBox#%3 { background-color: %2; background-clip: margin; "
+                       "border: 1px solid %1; margin-top: 7px; }"
+                       "QGroupBox#%3::title { subcontrol-origin: margin; "
+                       "subcontrol-position: top left; left: 8px; "
+                       "padding: 0 3px; color: %1; background-color: %2; }")
+            .arg(paletteText().name(), colour.name(), name));
+    return frame;
 }
 
 } // namespace layout

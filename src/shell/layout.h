@@ -9,6 +9,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -74,5 +75,8 @@ QPushButton* addButton(QWidget* parent, const QString& name, const QString& text
     const QRect& geometry, const QFont& font, const QColor& face);
 QLineEdit* addEntry(QWidget* parent, const QString& name, const QRect& geometry, const QFont& font,
     const QColor& background, const QColor& text);
+// A captioned frame in one colour throughout, with a thin border in the window-text colour.
+QGroupBox* addFrame(QWidget* parent, const QString& name, const QString& caption,
+    const QRect& geometry, const QFont& font, const QColor& colour);
 
 } // namespace layout

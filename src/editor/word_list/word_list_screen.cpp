@@ -82,20 +82,9 @@ WordListScreen::WordListScreen(ScreenRegistry& screens, const WordStore& store, 
     layout::setBackground(this, QColor(0x00, 0x00, 0x80));
     setFont(layout::sansSerif(8.25));
 
-    auto* frame = new QGroupBox(QStringLiteral("Your Word List"), this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setGeometry(layout::rect(480, 240, 8640, 6000));
-    frame->setFont(layout::sansSerif(8.25));
-    const QColor frameGreen(0x00, 0x80, 0x00);
-    layout::setBackground(frame, frameGreen);
-    layout::setTextColour(frame, layout::paletteText());
-    frame->setStyleSheet(
-        QStringLiteral("QGroupBox#Frame1 { background-color: %2; background-clip: margin; "
-                       "border: 1px solid %1; margin-top: 7px; }"
-                       "QGroupBox#Frame1::title { subcontrol-origin: margin; "
-                       "subcontrol-position: top left; left: 8px; "
-                       "padding: 0 3px; color: %1; background-color: %2; }")
-            .arg(layout::paletteText().name(), frameGreen.name()));
+    QGroupBox* frame
+        = layout::addFrame(this, QStringLiteral("Frame1"), QStringLiteral("Your Word List"),
+            layout::rect(480, 240, 8640, 6000), layout::sansSerif(8.25), QColor(0x00, 0x80, 0x00));
 
     m_count = layout::addLabel(frame, QStringLiteral("count"), QString(),
         layout::rect(240, 300, 6000, 372), layout::sansSerif(12), layout::paletteText());
