@@ -185,8 +185,14 @@ public:
 
 private:
     struct Offered {
-        QString where; // "FILE:LINE: ", or empty for a word on the command line
+        QString file; // the file as shown, shared by its lines; empty for the command line
+        int line = 0; // from 1; 0 for a word on the command line
         QString text;
+        // "FILE:LINE: ", or empty for a word on the command line: made only for a message.
+        QString where() const
+        {
+            return line == 0 ? QString() : QStringLiteral("%1:%2: ").arg(file).arg(line);
+        }
     };
 
     void result(QByteArrayView lines);
@@ -489,7 +495,7 @@ int Command::add(const QStringList& operands)
 {
     QList<Offered> offered;
     for (const QString& word : operands)
-        offered.append({ {}, word });
+        offered.append({ {}, 0, word });
     return appendWords(offered);
 }
 
@@ -498,7 +504,9 @@ void Command::sayFates(
 {
     for (qsizetype i = 0; i < words.size(); ++i) {
         const OfferedWord& word = words[i];
-        const QString& where = offered[i].where;
+        if (word.fate == OfferedWord::Fate::Added)
+            continue;
+        const QString where = offered[i].where();
         switch (word.fate) {
         case OfferedWord::Fate::Refused:
             say(where + refusalOf(word.verdict, word.text));
@@ -589,8 +597,10 @@ QList<Command::Offered> Command::offeredLines(
     const QString& file, const QList<TextList::Line>& lines) const
 {
     QList<Offered> offered;
+    offered.reserve(lines.size());
+    const QString fileShown = shown(file);
     for (const TextList::Line& line : lines)
-        offered.append({ QStringLiteral("%1:%2: ").arg(shown(file)).arg(line.number), line.text });
+        offered.append({ fileShown, line.number, line.text });
     return offered;
 }
 

@@ -68,12 +68,33 @@ int main(int argc, char** argv)
     call.playerFolder = PlayerFolder::ofThisUser();
     call.shippedList = InstalledPaths::ofThisProgram().listOf(spellingOfThisUser());
     call.readInput = readStandardInput;
-    // Results go out as they are made: a long listing is never held whole.
-    call.output = [outputClosed](QByteArrayView lines) {
-        return !outputClosed && writeAll(STDOUT_FILENO, lines);
+    // Results go out in blocks as they are made: a long listing is never held whole, and a
+    // line is not a write of its own.
+    constexpr qsizetype BlockSize = qsizetype(1) << 16; // 64 KiB
+    QByteArray block;
+    block.reserve(BlockSize);
+    bool written = !outputClosed;
+    const auto flush = [&block, &written] {
+        if (written && !block.isEmpty())
+            written = writeAll(STDOUT_FILENO, block);
+        block.clear();
+        return written;
+    };
+    call.output = [&block, &written, &flush](QByteArrayView lines) {
+        if (!written)
+            return false;
+        if (block.size() + lines.size() > BlockSize && !flush())
+            return false;
+        if (lines.size() >= BlockSize)
+            return written = writeAll(STDOUT_FILENO, lines);
+        block.append(lines);
+        return true;
     };
 
-    const wordsCommand::Outcome outcome = wordsCommand::run(call);
+    wordsCommand::Outcome outcome = wordsCommand::run(call);
+    // The last block goes out before any message, as each line went before.
+    if (!block.isEmpty() && !flush())
+        outcome.outputFailed = true;
     // Messages are text, one line each.
     writeAll(STDERR_FILENO, outcome.err);
     if (!outcome.outputFailed)
