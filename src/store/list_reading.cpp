@@ -25,6 +25,19 @@ constexpr qint64 RecordSize = WordsFile::RecordSize;
 constexpr qint64 CountReadLimit = 1 << 20;
 constexpr qint64 ReadBlock = 1 << 20;
 
+// The list's "words.txt" opened to read, or a closed handle where the folder has none.
+Result<FileHandle> openWordsIfThere(const ListFolder& f)
+{
+    Result<FileHandle> words = f.openWordsFile(O_RDONLY);
+    if (words)
+        return words;
+    struct stat info { };
+    if (::fstatat(f.fd(), WordStore::WordsFileName, &info, AT_SYMLINK_NOFOLLOW) != 0
+        && errno == ENOENT)
+        return FileHandle();
+    return words.error();
+}
+
 } // namespace
 
 namespace list_reading {
@@ -121,14 +134,11 @@ Result<Contents> readContents(const ListFolder& f, int wordsFd)
 
     FileHandle own;
     if (wordsFd < 0) {
-        Result<FileHandle> words = f.openWordsFile(O_RDONLY);
-        if (!words) {
-            struct stat info { };
-            if (::fstatat(f.fd(), WordStore::WordsFileName, &info, AT_SYMLINK_NOFOLLOW) != 0
-                && errno == ENOENT)
-                return list;
+        Result<FileHandle> words = openWordsIfThere(f);
+        if (!words)
             return words.error();
-        }
+        if (!words.value().isOpen())
+            return list;
         own = std::move(words).value();
         wordsFd = own.get();
     }
@@ -155,14 +165,11 @@ Result<OpenList> openList(const ListFolder& f, int wordsFd)
     OpenList list;
     list.reading.count = readCountReading(f);
     if (wordsFd < 0) {
-        Result<FileHandle> words = f.openWordsFile(O_RDONLY);
-        if (!words) {
-            struct stat info { };
-            if (::fstatat(f.fd(), WordStore::WordsFileName, &info, AT_SYMLINK_NOFOLLOW) != 0
-                && errno == ENOENT)
-                return list;
+        Result<FileHandle> words = openWordsIfThere(f);
+        if (!words)
             return words.error();
-        }
+        if (!words.value().isOpen())
+            return list;
         list.own = std::move(words).value();
         wordsFd = list.own.get();
     }
