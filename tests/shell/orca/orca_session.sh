@@ -86,6 +86,11 @@ chmod 700 "$scratch/runtime"
 export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
 export XDG_CACHE_HOME=$home/cache XDG_RUNTIME_DIR=$scratch/runtime
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY
+# Orca writes every utterance to its debug file with or without a speech server, and the roads
+# run without one. Left to itself it would try to start speech-dispatcher before each utterance
+# and wait for that start to end, which on a loaded machine can hold it for many seconds; a
+# start command that is not there makes each try fail at once.
+export SPEECHD_CMD=$scratch/no-speech-server
 debug_file=$scratch/orca.debug
 
 # wait_until WHAT SECONDS COMMAND...: runs the command every tenth of a second until it
@@ -229,10 +234,30 @@ heard() {
     said_at=$(said_from "$last_key_at" "$1")
     [ -n "$said_at" ]
 }
+# What Orca and X knew when an utterance did not come: whether the program runs, the window
+# that has the focus, the program's windows, and the last events Orca had from the program.
+show_session() {
+    {
+        echo "--- the session"
+        if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
+            echo "the program runs (pid $game_pid)"
+            echo "its windows: $(xdotool search --pid "$game_pid" 2>/dev/null | tr '\n' ' ')"
+        else
+            echo "the program does not run"
+        fi
+        echo "active window: $(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null)"
+        echo "input focus: $(xdotool getwindowfocus 2>/dev/null)"
+        echo "--- Orca's last events from the program"
+        grep -E ' - EVENT MANAGER: (Dequeued|Queueing|Ignoring)| - DEFAULT: Ignoring| - ERROR' \
+            "$debug_file" | tail -n 40
+    } >&2
+}
+
 expect_said() {
     local pattern=$1
     if ! wait_until_quietly 60 heard "$pattern"; then
         show_new
+        show_session
         fail "Orca did not say anything matching /$pattern/ after the last key"
     fi
 }
@@ -306,9 +331,12 @@ wait_until "openbox did not take the screen" 60 window_manager_runs
 : >"$debug_file"
 /usr/bin/python3 "$orca_dir/run_orca.py" "$debug_file" </dev/null >"$scratch/orca.log" 2>&1 &
 orca_pid=$!
+# Orca says it is on before it starts taking the accessibility bus's events; the program is
+# started once it has begun to.
 orca_ready() {
     kill -0 "$orca_pid" 2>/dev/null || fail "Orca ended as it started"
-    grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$debug_file"
+    grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$debug_file" &&
+        grep -q -- ' - ORCA: Starting registry$' "$debug_file"
 }
 wait_until "Orca did not start" 60 orca_ready
 
