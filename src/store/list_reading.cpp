@@ -269,25 +269,7 @@ Result<OpenList> openBacked(const ListFolder& f, Refusal* refused, CheckedList* 
 qint64 eachRecord(
     int fd, qint64 last, const std::function<void(qint64 n, QByteArrayView word)>& each)
 {
-    constexpr qint64 BlockRecords = WordsFile::RecordsPerBlock;
-    std::vector<char> block(static_cast<size_t>(BlockRecords * RecordSize));
-    for (qint64 n = 1; n <= last;) {
-        const qint64 records = std::min(BlockRecords, last - n + 1);
-        const qint64 got = readAt(fd, block.data(), records * RecordSize, RecordSize * (n - 1));
-        if (got < 0)
-            return -1;
-        for (qint64 i = 0; i < records; ++i, ++n) {
-            const qint64 at = i * RecordSize;
-            if (got - at < 2)
-                return n;
-            const int length = int(static_cast<unsigned char>(block[size_t(at)]))
-                | int(static_cast<unsigned char>(block[size_t(at + 1)])) << 8;
-            if (length > WordsFile::MaxWordBytes || got - at - 2 < length)
-                return n;
-            each(n, QByteArrayView(block.data() + at + 2, length));
-        }
-    }
-    return 0;
+    return eachRecordOf(fd, last, each);
 }
 
 // Both files under the lock held on wordsFd, "words.txt" only as far as the count's records go:

@@ -5,13 +5,17 @@
 #include "files/file_handle.h"
 #include "store/list_changes.h"
 #include "store/list_check.h"
+#include "store/list_folder.h"
+#include "store/words_file.h"
 #include "store/result.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
+#include <vector>
 
 class ListFolder;
 
@@ -70,6 +74,32 @@ Result<CheckedList> checkAgain(const ListFolder& f);
 Result<OpenList> openBacked(const ListFolder& f, Refusal* refused, CheckedList* damage);
 // Goes through records 1 to last a block at a time, handing each word's bytes to each. Says
 // which record could not be read (0 for none); -1 with errno where the file could not be.
+// The readers that go through every record of a large list call it with their own lambda,
+// which the compiler then puts in the loop.
+template <typename Each> qint64 eachRecordOf(int fd, qint64 last, Each&& each)
+{
+    constexpr qint64 RecordSize = WordsFile::RecordSize;
+    constexpr qint64 BlockRecords = WordsFile::RecordsPerBlock;
+    std::vector<char> block(static_cast<size_t>(std::min(BlockRecords, std::max<qint64>(last, 1))
+        * RecordSize));
+    const char* const bytes = block.data();
+    for (qint64 n = 1; n <= last;) {
+        const qint64 records = std::min(BlockRecords, last - n + 1);
+        const qint64 got = readAt(fd, block.data(), records * RecordSize, RecordSize * (n - 1));
+        if (got < 0)
+            return -1;
+        for (qint64 at = 0; at < records * RecordSize; at += RecordSize, ++n) {
+            if (got - at < 2)
+                return n;
+            const int length = int(static_cast<unsigned char>(bytes[at]))
+                | int(static_cast<unsigned char>(bytes[at + 1])) << 8;
+            if (length > WordsFile::MaxWordBytes || got - at - 2 < length)
+                return n;
+            each(n, QByteArrayView(bytes + at + 2, length));
+        }
+    }
+    return 0;
+}
 qint64 eachRecord(
     int fd, qint64 last, const std::function<void(qint64 n, QByteArrayView word)>& each);
 // "words.txt could not be read", with the system's reason.

@@ -13,7 +13,8 @@
 #include "text/windows1252.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstring>
+#include <vector>
 
 using namespace list_reading;
 
@@ -55,29 +56,55 @@ Result<WrittenOut> WordStore::writeOut(
         return list.error();
     if (written.refused != Refusal::None)
         return written;
-    QByteArray block;
+    // Lines go out in blocks of about 64 KiB. The room beyond holds a whole line of a number
+    // and a plain word; a word shown with the names of its invisible characters is longer, and
+    // what is waiting goes out first where it would not fit.
     constexpr qsizetype BlockSize = 1 << 16;
-    block.reserve(BlockSize + 64);
-    char number[24];
-    const qint64 stopped = eachRecord(
+    constexpr qsizetype Room = BlockSize + 4096;
+    std::vector<char> block(static_cast<size_t>(Room));
+    char* const start = block.data();
+    char* end = start;
+    const qint64 stopped = eachRecordOf(
         list.value().words, list.value().reading.count.value, [&](qint64 n, QByteArrayView word) {
             if (written.stopped)
                 return;
             if (numbered) {
-                const int digits = std::snprintf(number, sizeof number, "%lld ", qlonglong(n));
-                block.append(number, digits);
+                char digits[24];
+                char* first = digits + sizeof digits;
+                for (qint64 rest = n; first == digits + sizeof digits || rest > 0; rest /= 10)
+                    *--first = char('0' + rest % 10);
+                const size_t size = size_t(digits + sizeof digits - first);
+                std::memcpy(end, first, size);
+                end += size;
+                *end++ = ' ';
             }
             // Printable ASCII shows as it is; anything else is decoded and shown as a message
             // would show it.
-            if (std::all_of(word.begin(), word.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
-                block += word;
-            else
-                block += characters::forDisplay(windows1252::decode(word.toByteArray())).toUtf8();
-            block += '\n';
+            bool plain = true;
+            for (const char c : word)
+                plain &= c >= 0x20 && c < 0x7F;
+            if (plain) {
+                std::memcpy(end, word.data(), size_t(word.size()));
+                end += word.size();
+            } else {
+                QByteArray shown
+                    = characters::forDisplay(windows1252::decode(word.toByteArray())).toUtf8();
+                if (end - start + shown.size() + 1 > Room) {
+                    written.stopped = !out(QByteArrayView(start, end - start));
+                    end = start;
+                    if (shown.size() + 1 > Room) {
+                        written.stopped = written.stopped || !out(shown);
+                        shown.clear();
+                    }
+                }
+                std::memcpy(end, shown.constData(), size_t(shown.size()));
+                end += shown.size();
+            }
+            *end++ = '\n';
             ++written.words;
-            if (block.size() >= BlockSize) {
-                written.stopped = !out(block);
-                block.clear();
+            if (end - start >= BlockSize) {
+                written.stopped = !out(QByteArrayView(start, end - start));
+                end = start;
             }
         });
     if (stopped < 0)
@@ -91,7 +118,7 @@ Result<WrittenOut> WordStore::writeOut(
         written.refused = Refusal::Damaged;
         return written;
     }
-    if (!written.stopped && !block.isEmpty())
-        written.stopped = !out(block);
+    if (!written.stopped && end != start)
+        written.stopped = !out(QByteArrayView(start, end - start));
     return written;
 }
