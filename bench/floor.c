@@ -460,45 +460,63 @@ static int import(const char* path)
     return 0;
 }
 
-struct Wanted {
-    char record[RecordSize];
-    long found;
-};
-
-static int findWanted(const char* record, long n, void* context)
-{
-    struct Wanted* wanted = context;
-    if (memcmp(record, wanted->record, RecordSize) == 0)
-        wanted->found = n;
-    return 0;
-}
-
+// Where the folder takes a new file, as the benchmark's folders do, a removal puts a new
+// "words.txt" in place whole: the old records, read once a block at a time, with the last one
+// moved into the freed place and the removed word into the last place; the count follows, and
+// the new file is cut to it.
 static int removeWord(const char* word)
 {
-    struct Wanted wanted = { { 0 }, 0 };
-    if (recordOf(word, strlen(word), wanted.record) != 1)
+    char wanted[RecordSize];
+    if (recordOf(word, strlen(word), wanted) != 1)
         return 1;
     const int words = lockedWords();
     const long n = readCount();
-    if (words < 0 || n < 1)
+    if (words < 0 || n < 2)
         return failed("the list");
-    if (eachRecord(words, n, findWanted, &wanted) != 0 || wanted.found == 0)
-        return 1;
     char last[RecordSize];
     if (pread(words, last, RecordSize, (off_t)(n - 1) * RecordSize) != RecordSize)
         return failed("words.txt");
     char temporary[32];
-    if (countReady(n - 1, temporary) != 0)
-        return failed("stat.dat");
-    // The last record moves into the freed place; the file is cut to the count after.
-    if (writeAll(words, last, RecordSize, (off_t)(wanted.found - 1) * RecordSize) != 0
-        || fsync(words) != 0)
+    strcpy(temporary, ".words.txt.floor-XXXXXX");
+    const int fresh = mkostempat(folder, temporary, O_CLOEXEC);
+    if (fresh < 0 || fchmod(fresh, 0644) != 0)
         return failed("words.txt");
-    if (renameat(folder, temporary, folder, "stat.dat") != 0 || syncFolder() != 0)
+    char countTemporary[32];
+    if (countReady(n - 1, countTemporary) != 0)
         return failed("stat.dat");
-    if (ftruncate(words, (off_t)(n - 1) * RecordSize) != 0 || fsync(words) != 0)
+    static char block[Block];
+    const long perBlock = Block / RecordSize;
+    long found = 0;
+    for (long first = 1; first <= n; first += perBlock) {
+        const long records = n - first + 1 < perBlock ? n - first + 1 : perBlock;
+        const off_t at = (off_t)(first - 1) * RecordSize;
+        if (pread(words, block, (size_t)(records * RecordSize), at) != records * RecordSize)
+            return failed("words.txt");
+        for (long i = 0; i < records; ++i) {
+            char* record = block + i * RecordSize;
+            if (!found && memcmp(record, wanted, RecordSize) == 0) {
+                found = first + i;
+                memcpy(record, last, RecordSize);
+            } else if (first + i == n && found) {
+                memcpy(record, wanted, RecordSize);
+            }
+        }
+        if (writeAll(fresh, block, (size_t)(records * RecordSize), at) != 0)
+            return failed("words.txt");
+    }
+    if (!found || fsync(fresh) != 0)
+        return 1;
+    // The new words are locked before they become the list's, as every writer checks.
+    const int newLock = openat(folder, temporary, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (newLock < 0 || flock(newLock, LOCK_EX | LOCK_NB) != 0)
         return failed("words.txt");
-    printf("%ld %s\n", wanted.found, word);
+    if (renameat(folder, temporary, folder, "words.txt") != 0 || syncFolder() != 0)
+        return failed("words.txt");
+    if (renameat(folder, countTemporary, folder, "stat.dat") != 0 || syncFolder() != 0)
+        return failed("stat.dat");
+    if (ftruncate(newLock, (off_t)(n - 1) * RecordSize) != 0 || fsync(newLock) != 0)
+        return failed("words.txt");
+    printf("%ld %s\n", found, word);
     return 0;
 }
 

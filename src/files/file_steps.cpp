@@ -114,10 +114,24 @@ std::optional<ReplaceFailure> Replacement::create(const NewFileAccess& access)
 
 std::optional<ReplaceFailure> Replacement::write(QByteArrayView bytes)
 {
+    if (std::optional<ReplaceFailure> failure = writeAt(bytes, 0))
+        return failure;
+    return finish();
+}
+
+std::optional<ReplaceFailure> Replacement::writeAt(QByteArrayView bytes, qint64 offset)
+{
     if (!m_file.isOpen())
         return failed(ReplaceStep::Write, EBADF);
-    if (const int error = writeAll(m_calls, m_file.get(), bytes, 0))
+    if (const int error = writeAll(m_calls, m_file.get(), bytes, offset))
         return failed(ReplaceStep::Write, error);
+    return std::nullopt;
+}
+
+std::optional<ReplaceFailure> Replacement::finish()
+{
+    if (!m_file.isOpen())
+        return failed(ReplaceStep::Write, EBADF);
     if (m_calls.fsync(m_file.get()) != 0)
         return failed(ReplaceStep::Sync, errno);
     if (const int error = m_file.close())

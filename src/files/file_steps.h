@@ -77,6 +77,10 @@ public:
     std::optional<ReplaceFailure> create(const NewFileAccess& access);
     // Writes all of the bytes, pushes them to the disk and closes the temporary.
     std::optional<ReplaceFailure> write(QByteArrayView bytes);
+    // The same for a file written a piece at a time: each piece at its offset, then finish,
+    // which pushes them to the disk and closes the temporary.
+    std::optional<ReplaceFailure> writeAt(QByteArrayView bytes, qint64 offset);
+    std::optional<ReplaceFailure> finish();
     // Renames the temporary over the name. The folder is not synced: see syncFolder.
     std::optional<ReplaceFailure> rename();
     // Renames the temporary to the name only where nothing stands under it yet (fails with

@@ -6,8 +6,8 @@
 #include "store/list_changes.h"
 #include "store/list_check.h"
 #include "store/list_folder.h"
-#include "store/words_file.h"
 #include "store/result.h"
+#include "store/words_file.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class ListFolder;
@@ -75,13 +76,29 @@ Result<OpenList> openBacked(const ListFolder& f, Refusal* refused, CheckedList* 
 // Goes through records 1 to last a block at a time, handing each word's bytes to each. Says
 // which record could not be read (0 for none); -1 with errno where the file could not be.
 // The readers that go through every record of a large list call it with their own lambda,
-// which the compiler then puts in the loop.
-template <typename Each> qint64 eachRecordOf(int fd, qint64 last, Each&& each)
+// which the compiler then puts in the loop. Each word's bytes may be read as WordReadBytes
+// from their start, whatever their length: the block has room after its last record.
+constexpr qint64 WordReadBytes = 24;
+// The block eachRecordOf reads into, which a caller may keep for a second pass: left
+// uninitialised, since every byte of it that is looked at is read first.
+class RecordBlock {
+public:
+    static constexpr qint64 Bytes = qint64(WordsFile::RecordsPerBlock) * WordsFile::RecordSize;
+    RecordBlock()
+        : m_bytes(new char[size_t(Bytes + WordReadBytes)])
+    {
+        std::fill_n(m_bytes.get() + Bytes, WordReadBytes, '\0');
+    }
+    char* data() const { return m_bytes.get(); }
+
+private:
+    std::unique_ptr<char[]> m_bytes;
+};
+template <typename Each>
+qint64 eachRecordOf(int fd, qint64 last, Each&& each, const RecordBlock& block = RecordBlock())
 {
     constexpr qint64 RecordSize = WordsFile::RecordSize;
     constexpr qint64 BlockRecords = WordsFile::RecordsPerBlock;
-    std::vector<char> block(static_cast<size_t>(std::min(BlockRecords, std::max<qint64>(last, 1))
-        * RecordSize));
     const char* const bytes = block.data();
     for (qint64 n = 1; n <= last;) {
         const qint64 records = std::min(BlockRecords, last - n + 1);

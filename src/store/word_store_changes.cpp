@@ -16,9 +16,11 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -144,21 +146,28 @@ Status renameIsAllowed(const ListFolder& f, const struct stat& words)
     return {};
 }
 
-// Takes the records out (numbers from 1, each once, none beyond the count) under the lock held
-// on lockedWords: the last remaining record moves into each freed place. Where the folder takes
-// a new file, a new "words.txt" is put in place whole: the old records with each freed place
+// The 20 bytes of a record that holds the word's bytes.
+QByteArray recordOfBytes(QByteArrayView word)
+{
+    QByteArray record(RecordSize, '\0');
+    record[0] = char(word.size() & 0xFF);
+    record[1] = char(word.size() >> 8);
+    std::copy(word.begin(), word.end(), record.begin() + 2);
+    return record;
+}
+
+// Takes the records out (numbers from 1 to the count n, in order, each once) under the lock
+// held on lockedWords; taken holds each one's 20 bytes. The last remaining record moves into
+// each freed place. Where the folder takes a new file, a new "words.txt" is put in place
+// whole, written a block at a time from the old one: the old records with each freed place
 // and its mover swapped, so that until the count follows it holds the old words, each once;
 // then the count, then the new file cut to it. Where the folder takes no new file, the movers
 // are written into the freed places of the list itself, then the count, then the cut.
-Status removeRecords(
-    const ListFolder& f, int lockedWords, const Contents& list, QList<qint64> records)
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the descriptor, then the count
+Status removeRecords(const ListFolder& f, int lockedWords, qint64 n, const QList<qint64>& records,
+    const QList<QByteArray>& taken, const RecordBlock& block)
 {
     const QString path = f.shownPath(WordStore::WordsFileName);
-    if (!list.reading.count.hasNumber() || list.reading.count.value > wholeRecords(list.words))
-        return pathError(path, QStringLiteral("does not hold the list its count names"));
-    const qint64 n = list.reading.count.value;
-    std::sort(records.begin(), records.end());
-    records.erase(std::unique(records.begin(), records.end()), records.end());
     if (records.isEmpty())
         return {};
     if (records.first() < 1 || records.last() > n)
@@ -166,28 +175,34 @@ Status removeRecords(
     const qint64 kept = n - records.size();
     f.removeLeftovers();
 
+    // Records kept + 1 to n, read once: the movers are among them. A short last record reads
+    // as its bytes and zeros.
+    QByteArray tail(qsizetype((n - kept) * RecordSize), '\0');
+    if (readAt(lockedWords, tail.data(), tail.size(), kept * RecordSize) < 0)
+        return pathError(path, QStringLiteral("could not be read"), errno);
+    auto tailRecord = [&](qint64 r) {
+        return QByteArrayView(tail).sliced((r - kept - 1) * RecordSize, RecordSize);
+    };
     // The records after the new end that stay, taken from the last, fill the freed places
-    // before it, from the first.
+    // before it, from the first. Each place that changes, in order, with what it takes: a freed
+    // place its mover, a mover's place the word taken out.
     QList<std::pair<qint64, qint64>> moves; // (freed place, mover)
+    std::vector<std::pair<qint64, QByteArrayView>> changes;
     {
         QList<qint64> movers;
         for (qint64 r = n; r > kept; --r) {
             if (!std::binary_search(records.begin(), records.end(), r))
                 movers.append(r);
         }
-        qsizetype next = 0;
-        for (const qint64 freed : records) {
-            if (freed > kept)
-                break;
-            moves.append({ freed, movers.at(next++) });
+        for (qsizetype i = 0; i < records.size() && records[i] <= kept; ++i) {
+            const qint64 mover = movers.at(i);
+            moves.append({ records[i], mover });
+            changes.emplace_back(records[i], tailRecord(mover));
+            changes.emplace_back(mover, QByteArrayView(taken[i]));
         }
+        std::sort(changes.begin(), changes.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
     }
-    // Record r of the list as 20 bytes: the last record of a file may be shorter.
-    auto recordAt = [&](qint64 r) {
-        QByteArray record = list.words.mid((r - 1) * RecordSize, RecordSize);
-        record.resize(RecordSize, '\0');
-        return record;
-    };
 
     std::optional<Replacement> whole;
     struct stat oldWords { };
@@ -203,16 +218,32 @@ Status removeRecords(
     }
 
     FileHandle newWords;
+    auto writeWhole = [&]() -> Status {
+        constexpr qint64 BlockRecords = WordsFile::RecordsPerBlock;
+        char* const bytes = block.data();
+        auto change = changes.begin();
+        for (qint64 first = 1; first <= n; first += BlockRecords) {
+            const qint64 records = std::min(BlockRecords, n - first + 1);
+            const qint64 size = records * RecordSize;
+            const qint64 got = readAt(lockedWords, bytes, size, (first - 1) * RecordSize);
+            if (got < 0)
+                return pathError(path, QStringLiteral("could not be read"), errno);
+            std::fill(bytes + got, bytes + size, '\0');
+            for (; change != changes.end() && change->first < first + records; ++change)
+                std::copy(change->second.begin(), change->second.end(),
+                    bytes + (change->first - first) * RecordSize);
+            if (std::optional<ReplaceFailure> failure
+                = whole->writeAt(QByteArrayView(bytes, size), (first - 1) * RecordSize))
+                return replaceError(path, *failure);
+        }
+        if (std::optional<ReplaceFailure> failure = whole->finish())
+            return replaceError(path, *failure);
+        return {};
+    };
     auto moveRecords = [&]() -> Status {
         if (whole) {
-            QByteArray bytes = list.words.left(n * RecordSize);
-            bytes.resize(n * RecordSize, '\0');
-            for (const auto& [freed, mover] : moves) {
-                bytes.replace((freed - 1) * RecordSize, RecordSize, recordAt(mover));
-                bytes.replace((mover - 1) * RecordSize, RecordSize, recordAt(freed));
-            }
-            if (std::optional<ReplaceFailure> failure = whole->write(bytes))
-                return replaceError(path, *failure);
+            if (Status written = writeWhole(); !written)
+                return written;
             // Every locker checks, after its flock, that it holds the folder's "words.txt": the
             // new one is locked before its rename, and held until it is cut.
             newWords = FileHandle(f.calls().openat(
@@ -225,7 +256,7 @@ Status removeRecords(
         }
         for (const auto& [freed, mover] : moves) {
             if (const int error
-                = writeAll(f.calls(), lockedWords, recordAt(mover), (freed - 1) * RecordSize))
+                = writeAll(f.calls(), lockedWords, tailRecord(mover), (freed - 1) * RecordSize))
                 return pathError(path, QStringLiteral("could not be written"), error);
         }
         if (f.calls().fsync(lockedWords) != 0)
@@ -492,22 +523,28 @@ Result<RemoveResult> WordStore::remove(const QStringList& words) const
     Result<FileHandle> locked = m_folder->lockWords();
     if (!locked)
         return locked.error();
-    Result<Contents> read = readCounted(*m_folder, locked.value().get());
-    if (!read)
-        return read.error();
-    const Contents& contents = read.value();
-    if (!listReadable(contents.reading.count, contents.words)) {
+    const int lockedWords = locked.value().get();
+    auto damaged = [&]() -> Result<RemoveResult> {
         Result<CheckedList> check = checkAgain(*m_folder);
         if (!check)
             return check.error();
         result.damage = std::move(check).value();
         result.refused = Refusal::Damaged;
         return result;
-    }
+    };
+    // Read again under the lock: another change may have come first.
+    Result<OpenList> list = openList(*m_folder, lockedWords);
+    if (!list)
+        return list.error();
+    const CountReading& count = list.value().reading.count;
+    if (!count.hasNumber())
+        return damaged();
+    const qint64 n = count.value;
 
     // Both sides upper-cased: "elephnat" takes out "ELEPHNAT", and a word stored in lower case
     // by hand goes as well. A record of plain ASCII is upper-cased byte by byte and looked up
-    // by its bytes; only another is decoded.
+    // by its bytes; only another is decoded. The list is read once, a block at a time, and
+    // only the records found are kept.
     QHash<QString, QList<qint64>> recordsOf;
     QHash<QByteArray, QString> byBytes;
     for (const QString& word : words) {
@@ -516,27 +553,110 @@ Result<RemoveResult> WordStore::remove(const QStringList& words) const
         if (const std::optional<QByteArray> bytes = windows1252::encode(upper))
             byBytes.insert(*bytes, upper);
     }
-    const qint64 n = contents.reading.count.value;
-    char upper[WordsFile::MaxWordBytes];
-    for (qint64 record = 1; record <= n; ++record) {
-        const QByteArrayView bytes = bytesOfRecord(contents.words, record);
-        bool ascii = true;
-        for (qsizetype i = 0; i < bytes.size(); ++i) {
-            const char c = bytes[i];
-            ascii = ascii && (static_cast<unsigned char>(c) < 0x80);
-            upper[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    // A plain record is first looked for in a small table of the wanted words' hashes, made
+    // here, and only the few it may be are looked up by their bytes. A record is taken eight
+    // bytes at a time, upper-cased eight letters at once, zeros after the word.
+    using Parts = std::array<quint64, WordReadBytes / 8>;
+    constexpr quint64 Ones = 0x0101010101010101ULL;
+    constexpr quint64 High = 0x8080808080808080ULL;
+    const auto partsOf = [](const char* bytes, qsizetype size) {
+        Parts parts;
+        std::memcpy(parts.data(), bytes, sizeof parts);
+        for (size_t k = 0; k < parts.size(); ++k) {
+            const qsizetype rest = std::clamp<qsizetype>(size - qsizetype(8 * k), 0, 8);
+            parts[k] &= rest == 8 ? ~0ULL : (1ULL << (8 * rest)) - 1;
         }
-        if (ascii) {
-            const auto found = byBytes.constFind(QByteArray::fromRawData(upper, bytes.size()));
-            if (found != byBytes.constEnd())
-                recordsOf[found.value()].append(record);
+        return parts;
+    };
+    // Each byte of a part below 0x80: from 'a' to 'z' it loses 0x20.
+    const auto upperOf = [](quint64 part) {
+        const quint64 fromA = part + (0x80 - 'a') * Ones;
+        const quint64 pastZ = part + (0x80 - 'z' - 1) * Ones;
+        return part ^ (((fromA & ~pastZ) & High) >> 2);
+    };
+    const auto hashOf = [](const Parts& parts, qsizetype size) {
+        const quint64 hash = (parts[0] * 0x9E3779B97F4A7C15ULL) ^ (parts[1] * 0xC2B2AE3D27D4EB4FULL)
+            ^ (parts[2] * 0x165667B19E3779F9ULL) ^ quint64(size);
+        return (hash ^ (hash >> 29)) | 1;
+    };
+    std::vector<quint64> hashes(16);
+    while (hashes.size() < size_t(4 * byBytes.size()))
+        hashes.resize(hashes.size() * 2);
+    const size_t mask = hashes.size() - 1;
+    for (auto word = byBytes.constBegin(); word != byBytes.constEnd(); ++word) {
+        // Only a word a record can hold is looked for by its bytes.
+        if (word.key().size() > WordsFile::MaxWordBytes)
             continue;
-        }
-        const auto found
-            = recordsOf.find(characters::toUpperSimple(wordOfRecord(contents.words, record)));
-        if (found != recordsOf.end())
-            found.value().append(record);
+        char padded[WordReadBytes] = {};
+        std::copy(word.key().begin(), word.key().end(), padded);
+        const quint64 hash = hashOf(partsOf(padded, word.key().size()), word.key().size());
+        size_t at = size_t(hash) & mask;
+        while (hashes[at] != 0 && hashes[at] != hash)
+            at = (at + 1) & mask;
+        hashes[at] = hash;
     }
+    const auto inTable = [&](quint64 hash) {
+        for (size_t at = size_t(hash) & mask; hashes[at] != 0; at = (at + 1) & mask) {
+            if (hashes[at] == hash)
+                return true;
+        }
+        return false;
+    };
+    // A handful of words, as an owner removes them, are compared with each record whole.
+    constexpr qsizetype FewWords = 8;
+    std::vector<Parts> few;
+    if (byBytes.size() <= FewWords) {
+        for (auto word = byBytes.constBegin(); word != byBytes.constEnd(); ++word) {
+            if (word.key().size() > WordsFile::MaxWordBytes)
+                continue;
+            char padded[WordReadBytes] = {};
+            std::copy(word.key().begin(), word.key().end(), padded);
+            few.push_back(partsOf(padded, word.key().size()));
+        }
+    }
+    const auto mayBeWanted = [&](const Parts& parts, qsizetype size) {
+        if (byBytes.size() > FewWords)
+            return inTable(hashOf(parts, size));
+        bool any = false;
+        for (const Parts& word : few)
+            any |= ((word[0] ^ parts[0]) | (word[1] ^ parts[1]) | (word[2] ^ parts[2])) == 0;
+        return any;
+    };
+
+    QHash<qint64, QByteArray> found; // the bytes of each record found
+    const RecordBlock block; // read into by both passes
+    const qint64 stopped = eachRecordOf(
+        lockedWords, n,
+        [&](qint64 record, QByteArrayView bytes) {
+            Parts parts = partsOf(bytes.data(), bytes.size());
+            QList<qint64>* held = nullptr;
+            if (((parts[0] | parts[1] | parts[2]) & High) == 0) {
+                for (quint64& part : parts)
+                    part = upperOf(part);
+                if (!mayBeWanted(parts, bytes.size()))
+                    return;
+                char upper[WordReadBytes];
+                std::memcpy(upper, parts.data(), sizeof upper);
+                const auto word = byBytes.constFind(QByteArray::fromRawData(upper, bytes.size()));
+                if (word == byBytes.constEnd())
+                    return;
+                held = &recordsOf[word.value()];
+            } else {
+                const auto word = recordsOf.find(
+                    characters::toUpperSimple(windows1252::decode(bytes.toByteArray())));
+                if (word == recordsOf.end())
+                    return;
+                held = &word.value();
+            }
+            held->append(record);
+            found.insert(record, bytes.toByteArray());
+        },
+        block);
+    if (stopped < 0)
+        return unreadableWords(*m_folder, errno);
+    if (stopped > 0)
+        return damaged();
+
     QList<qint64> records;
     for (const QString& word : words) {
         const QList<qint64>& held = recordsOf.value(characters::toUpperSimple(word));
@@ -554,11 +674,14 @@ Result<RemoveResult> WordStore::remove(const QStringList& words) const
         result.refused = Refusal::WouldLeaveNone;
         return result;
     }
-    if (Status removed = removeRecords(*m_folder, locked.value().get(), contents, records);
-        !removed)
+    QList<QByteArray> taken;
+    taken.reserve(records.size());
+    for (const qint64 record : records)
+        taken.append(recordOfBytes(found.value(record)));
+    if (Status removed = removeRecords(*m_folder, lockedWords, n, records, taken, block); !removed)
         return removed.error();
     for (const qint64 record : records)
-        result.removed.append({ record, wordOfRecord(contents.words, record) });
+        result.removed.append({ record, windows1252::decode(found.value(record)) });
     return result;
 }
 

@@ -73,7 +73,7 @@ Result<WrittenOut> WordStore::writeOut(
                 char* first = digits + sizeof digits;
                 for (qint64 rest = n; first == digits + sizeof digits || rest > 0; rest /= 10)
                     *--first = char('0' + rest % 10);
-                const size_t size = size_t(digits + sizeof digits - first);
+                const auto size = static_cast<size_t>(digits + sizeof digits - first);
                 std::memcpy(end, first, size);
                 end += size;
                 *end++ = ' ';

@@ -165,6 +165,62 @@ TEST(OwnerChangeCalls, RemovingMovesTheLastRecordsIntoTheFreedPlacesThenCountsTh
     }
 }
 
+// A list of several of the store's blocks: the new file is written a block at a time, and the
+// places that change lie in the first block, at both sides of a block's end, and in the last.
+TEST(OwnerChangeCalls, ARemovalFromAListOfSeveralBlocksGivesWhatItGivesInPlace)
+{
+    constexpr qint64 Size = 2 * WordsFile::RecordsPerBlock + 1000;
+    QList<QByteArray> words;
+    for (qint64 i = 0; i < Size; ++i) {
+        QByteArray word;
+        for (qint64 rest = i; word.size() < 6 || rest > 0; rest /= 26)
+            word += char('A' + rest % 26);
+        words.append(word);
+    }
+    const QList<qint64> gone
+        = { 1, WordsFile::RecordsPerBlock, WordsFile::RecordsPerBlock + 1, Size - 2, Size };
+    // The last words that stay move, from the last, into the freed places, from the first.
+    QList<QByteArray> expected = words;
+    QList<qint64> movers;
+    for (qint64 r = Size; r > Size - gone.size(); --r) {
+        if (!gone.contains(r))
+            movers.append(r);
+    }
+    for (qsizetype i = 0, next = 0; i < gone.size(); ++i) {
+        if (gone[i] <= Size - gone.size())
+            expected[gone[i] - 1] = words[movers[next++] - 1];
+    }
+    expected.resize(Size - gone.size());
+    QStringList wanted;
+    for (const qint64 r : gone)
+        wanted.append(QString::fromLatin1(words[r - 1]));
+
+    for (const bool newFiles : { true, false }) {
+        SCOPED_TRACE(newFiles ? "a new words file" : "in place");
+        WorkDir dir;
+        dir.writeList(words);
+        Logged l = logged(dir);
+        if (!newFiles) {
+            l.log.fail = [](const QString& line) {
+                return line.contains(QLatin1String("O_CREAT|O_EXCL")) ? EACCES : 0;
+            };
+            l.list.setSystemCalls(l.log.calls());
+        }
+        const Result<RemoveResult> removed = l.list.remove(wanted);
+        ASSERT_TRUE(removed && removed.value().refused == Refusal::None);
+        ASSERT_EQ(removed.value().removed.size(), gone.size());
+        for (qsizetype i = 0; i < gone.size(); ++i) {
+            EXPECT_EQ(removed.value().removed[i].record, gone[i]);
+            EXPECT_EQ(removed.value().removed[i].word, wanted[i]);
+        }
+        if (newFiles) {
+            EXPECT_EQ(l.log.lines().filter("pwrite " + Words).size(), 3);
+        }
+        EXPECT_EQ(dir.read("stat.dat"), QByteArray::number(Size - gone.size()) + "\r\n");
+        EXPECT_TRUE(dir.read("words.txt") == WorkDir::records(expected));
+    }
+}
+
 TEST(OwnerChangeCalls, ReplacingRenamesTheLongerListsWordsFirstAndTheShorterListsCountFirst)
 {
     for (const bool longer : { true, false }) {

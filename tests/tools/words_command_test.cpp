@@ -558,6 +558,17 @@ TEST(WordsChanges, EachChangeWritesTheNewListOrNothing)
         { "remove takes every record of a word, lower case too",
             list({ "CAT", "dog", "OWL", "DOG", "BEE", "EMU" }), { "remove", "Dog", "CAT" }, {},
             Done, "1 CAT\n2 dog\n4 DOG\n", "", list({ "EMU", "BEE", "OWL" }) },
+        // A record is compared eight bytes at a time, upper-cased eight letters at once.
+        { "remove of a long word stored in lower case by hand",
+            list({ "CAT", "strawberry", "DOG", "OWL" }), { "remove", "StrawBerry" }, {}, Done,
+            "2 strawberry\n", "", list({ "CAT", "OWL", "DOG" }) },
+        { "remove never takes the characters beside the letters for letters",
+            list({ "A@B", "A[B", "CAT", "OWL" }), { "remove", "a`b", "a{b" }, {}, Refused, "",
+            "wordrop-words: \"a`b\" is not in the list\nwordrop-words: \"a{b\" is not in the "
+            "list\nwordrop-words: nothing was removed\n",
+            list({ "A@B", "A[B", "CAT", "OWL" }) },
+        { "remove of a word beyond ASCII, in either case", list({ "CAT", "caf\xE9", "DOG", "OWL" }),
+            { "remove", "CAFÉ" }, {}, Done, "2 café\n", "", list({ "CAT", "OWL", "DOG" }) },
         { "remove of the last record", list({ "CAT", "DOG", "OWL" }), { "remove", "OWL" }, {}, Done,
             "3 OWL\n", "", list({ "CAT", "DOG" }) },
         { "remove cuts records after the count",
