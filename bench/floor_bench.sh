@@ -13,6 +13,7 @@
 #   floor_bench.sh BENCH_BUILD_DIR
 #   WORDROP_FLOOR_SIZES  the list sizes (default "1000 1000000 10000000")
 #   WORDROP_FLOOR_RUNS   launches of each side at each size (default 7; 3 at 10^7)
+#   WORDROP_FLOOR_OPERATIONS  the operations to measure (default all)
 set -euo pipefail
 export LC_ALL=C
 
@@ -60,7 +61,8 @@ side_of() {
     esac
 }
 
-operations=(start count list check import remove replace)
+# WORDROP_FLOOR_OPERATIONS names some of them (the bare start is always measured).
+read -r -a operations <<<"start ${WORDROP_FLOOR_OPERATIONS:-count list check import remove replace}"
 echo "| records | operation | command above its start: wall (ms) | floor: wall (ms) | command / floor | command: processor (ms) | floor: processor (ms) | command / floor | command's peak above its start (MiB) | floor's (MiB) | command / floor |"
 echo "|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 for n in $sizes; do
