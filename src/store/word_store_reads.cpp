@@ -13,6 +13,7 @@
 #include "text/windows1252.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -69,14 +70,10 @@ Result<WrittenOut> WordStore::writeOut(
             if (written.stopped)
                 return;
             if (numbered) {
-                char digits[24];
-                char* first = digits + sizeof digits;
-                for (qint64 rest = n; first == digits + sizeof digits || rest > 0; rest /= 10)
-                    *--first = char('0' + rest % 10);
-                const auto size = static_cast<size_t>(digits + sizeof digits - first);
-                std::memcpy(end, first, size);
-                end += size;
-                *end++ = ' ';
+                char number[24];
+                const int digits = std::snprintf(number, sizeof number, "%lld ", qlonglong(n));
+                std::memcpy(end, number, size_t(digits));
+                end += digits;
             }
             // Printable ASCII shows as it is; anything else is decoded and shown as a message
             // would show it.
