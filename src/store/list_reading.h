@@ -76,8 +76,9 @@ Result<OpenList> openBacked(const ListFolder& f, Refusal* refused, CheckedList* 
 // Goes through records 1 to last a block at a time, handing each word's bytes to each. Says
 // which record could not be read (0 for none); -1 with errno where the file could not be.
 // The readers that go through every record of a large list call it with their own lambda,
-// which the compiler then puts in the loop. Each word's bytes may be read as WordReadBytes
-// from their start, whatever their length: the block has room after its last record.
+// which the compiler then puts in the loop. Each word's bytes stand at offset 2 of their
+// record in the block, after its length field, and may be read as WordReadBytes from their
+// start, whatever their length: the block has room after its last record.
 constexpr qint64 WordReadBytes = 24;
 // The block eachRecordOf reads into, which a caller may keep for a second pass: left
 // uninitialised, since every byte of it that is looked at is read first.

@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -623,11 +624,56 @@ Result<RemoveResult> WordStore::remove(const QStringList& words) const
         return any;
     };
 
+    // A first look at each record's first eight bytes, its length and the first six bytes of
+    // its word, each byte of the word folded so that both cases of a letter of the code page
+    // look alike (a, A; é, É; š, Š; ÿ, Ÿ): a record that looks like no wanted word is passed
+    // over. It needs every wanted word to be one a record can hold.
+    const bool firstLook = byBytes.size() == recordsOf.size();
+    static const std::array<quint64, WordsFile::MaxWordBytes + 1> FirstMasks = [] {
+        std::array<quint64, WordsFile::MaxWordBytes + 1> masks {};
+        for (size_t size = 0; size < masks.size(); ++size) {
+            const size_t kept = 2 + std::min<size_t>(size, 6);
+            masks[size] = kept == 8 ? ~0ULL : (1ULL << (8 * kept)) - 1;
+        }
+        return masks;
+    }();
+    const auto firstKey = [](const char* record) {
+        quint64 first;
+        std::memcpy(&first, record, sizeof first);
+        first = qFromLittleEndian(first);
+        constexpr quint64 Word = 0xFFFFFFFFFFFF0000ULL;
+        const quint64 folded
+            = first | (0x2020202020202020ULL & Word) | (((first & Word & High) >> 7) * 0x70);
+        return folded & FirstMasks[std::min<size_t>(first & 0xFFFF, WordsFile::MaxWordBytes)];
+    };
+    std::vector<quint64> firstKeys;
+    for (auto word = byBytes.constBegin(); word != byBytes.constEnd(); ++word) {
+        const qsizetype size = word.key().size();
+        if (size > WordsFile::MaxWordBytes)
+            continue;
+        char record[8] = { char(size & 0xFF), char(size >> 8) };
+        std::copy_n(word.key().constData(), std::min<qsizetype>(size, 6), record + 2);
+        firstKeys.push_back(firstKey(record));
+    }
+    std::sort(firstKeys.begin(), firstKeys.end());
+    const auto looksWanted = [&](quint64 key) {
+        if (firstKeys.size() <= size_t(FewWords)) {
+            bool any = false;
+            for (const quint64 wanted : firstKeys)
+                any |= wanted == key;
+            return any;
+        }
+        return std::binary_search(firstKeys.begin(), firstKeys.end(), key);
+    };
+
     QHash<qint64, QByteArray> found; // the bytes of each record found
     const RecordBlock block; // read into by both passes
     const qint64 stopped = eachRecordOf(
         lockedWords, n,
         [&](qint64 record, QByteArrayView bytes) {
+            // The word's bytes stand at offset 2 of their record, in the block.
+            if (firstLook && !looksWanted(firstKey(bytes.data() - 2)))
+                return;
             Parts parts = partsOf(bytes.data(), bytes.size());
             QList<qint64>* held = nullptr;
             if (((parts[0] | parts[1] | parts[2]) & High) == 0) {

@@ -569,6 +569,13 @@ TEST(WordsChanges, EachChangeWritesTheNewListOrNothing)
             list({ "A@B", "A[B", "CAT", "OWL" }) },
         { "remove of a word beyond ASCII, in either case", list({ "CAT", "caf\xE9", "DOG", "OWL" }),
             { "remove", "CAFÉ" }, {}, Done, "2 café\n", "", list({ "CAT", "OWL", "DOG" }) },
+        // Š and š are 0x10 apart in the code page, Ÿ and ÿ 0x60.
+        { "remove of words whose cases lie further apart in the code page",
+            list({ "CAT", "\x9Akoda", "DOG",
+                "\xFF"
+                "ES" }),
+            { "remove", "ŠKODA", "ÿes" }, {}, Done, "2 škoda\n4 ÿES\n", "",
+            list({ "CAT", "DOG" }) },
         { "remove of the last record", list({ "CAT", "DOG", "OWL" }), { "remove", "OWL" }, {}, Done,
             "3 OWL\n", "", list({ "CAT", "DOG" }) },
         { "remove cuts records after the count",
