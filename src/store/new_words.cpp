@@ -1,0 +1,142 @@
+// SPDX-FileCopyrightText: 2026 The Wordrop developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "store/new_words.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr qsizetype RecordSize = WordsFile::RecordSize;
+constexpr std::uint64_t FirstSlots = 1024;
+
+// Each of the record's bytes moves every bit of the hash.
+std::uint64_t hashOf(const char* record)
+{
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    std::uint32_t last = 0;
+    std::memcpy(&first, record, sizeof first);
+    std::memcpy(&second, record + 8, sizeof second);
+    std::memcpy(&last, record + 16, sizeof last);
+    std::uint64_t hash = first * 0x9E3779B97F4A7C15ULL;
+    hash ^= (second * 0xC2B2AE3D27D4EB4FULL) >> 17 | (second * 0xC2B2AE3D27D4EB4FULL) << 47;
+    hash ^= last * 0x165667B19E3779F9ULL;
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDULL;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ULL;
+    hash ^= hash >> 33;
+    return hash;
+}
+
+std::uint64_t* freeSlots(std::uint64_t count)
+{
+    // Zeroed pages from the system, touched only as table are taken.
+    auto* table = static_cast<std::uint64_t*>(std::calloc(count, sizeof(std::uint64_t)));
+    if (!table)
+        throw std::bad_alloc();
+    return table;
+}
+
+} // namespace
+
+NewWords::NewWords()
+    : m_slots(freeSlots(FirstSlots))
+    , m_mask(FirstSlots - 1)
+{
+}
+
+bool NewWords::keep(const Record& record)
+{
+    const std::uint64_t hash = hashOf(record);
+    const std::uint64_t upper = hash & 0xFFFFFFFF00000000ULL;
+    for (std::uint64_t at = hash & m_mask;; at = (at + 1) & m_mask) {
+        const std::uint64_t slot = m_slots[at];
+        if (slot == 0) {
+            if (kept() == MostKept) {
+                m_unstorable
+                    = StoreError { QStringLiteral("A list cannot count that many words.") };
+                return true;
+            }
+            // The room grows by doubling, and so does the table, at half full.
+            if (m_records.size() + RecordSize > m_records.capacity())
+                m_records.reserve(std::max<qsizetype>(4096 * RecordSize, 2 * m_records.capacity()));
+            m_records.append(record, RecordSize);
+            m_slots[at] = upper | std::uint64_t(kept());
+            if (std::uint64_t(kept()) * 2 > m_mask)
+                grow();
+            return true;
+        }
+        if ((slot & 0xFFFFFFFF00000000ULL) == upper
+            && std::memcmp(
+                   m_records.constData() + qsizetype((slot & 0xFFFFFFFFULL) - 1) * RecordSize,
+                   record, RecordSize)
+                == 0)
+            return false;
+    }
+}
+
+void NewWords::grow()
+{
+    const std::uint64_t size = (m_mask + 1) * 2;
+    std::unique_ptr<std::uint64_t[], Free> table(freeSlots(size));
+    const std::uint64_t mask = size - 1;
+    const char* records = m_records.constData();
+    const qsizetype count = kept();
+    for (qsizetype i = 0; i < count; ++i) {
+        const std::uint64_t hash = hashOf(records + i * RecordSize);
+        std::uint64_t at = hash & mask;
+        while (table[at] != 0)
+            at = (at + 1) & mask;
+        table[at] = (hash & 0xFFFFFFFF00000000ULL) | std::uint64_t(i + 1);
+    }
+    m_slots = std::move(table);
+    m_mask = mask;
+}
+
+OfferedWord::Fate NewWords::offer(const QString& text, NewWordVerdict* verdict)
+{
+    NewWordVerdict judged = judgeNewWord(text);
+    const qsizetype offer = m_offered++;
+    OfferedWord::Fate fate = OfferedWord::Fate::Added;
+    if (!judged.accepted()) {
+        m_anyRefused = true;
+        fate = OfferedWord::Fate::Refused;
+    } else if (const Result<QByteArray> record = WordsFile::encodeRecord(judged.word); !record) {
+        // The rule accepts no word that a record cannot hold; were there one, the list could not
+        // be made of these words.
+        if (!m_unstorable)
+            m_unstorable = record.error();
+    } else {
+        Record bytes {};
+        std::memcpy(bytes, record.value().constData(), sizeof bytes);
+        if (!keep(bytes))
+            fate = OfferedWord::Fate::GivenTwice;
+    }
+    if (fate != OfferedWord::Fate::Added)
+        m_asides.append({ offer, fate, text, judged });
+    if (verdict)
+        *verdict = std::move(judged);
+    return fate;
+}
+
+OfferedWord::Fate NewWords::offer(QByteArrayView utf8)
+{
+    Record record {};
+    const qsizetype size = plainWordBytes(utf8, record + 2);
+    if (size == 0)
+        return offer(QString::fromUtf8(utf8));
+    const qsizetype offer = m_offered++;
+    record[0] = char(size);
+    if (keep(record))
+        return OfferedWord::Fate::Added;
+    // As the rule judges a plain word.
+    NewWordVerdict verdict;
+    verdict.record = QByteArray(record + 2, size);
+    verdict.word = QString::fromLatin1(verdict.record);
+    verdict.length = size;
+    m_asides.append({ offer, OfferedWord::Fate::GivenTwice, QString::fromUtf8(utf8), verdict });
+    return OfferedWord::Fate::GivenTwice;
+}
