@@ -6,10 +6,14 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace {
 
 constexpr qsizetype RecordSize = WordsFile::RecordSize;
-constexpr std::uint64_t FirstSlots = 1024;
+constexpr int FirstBits = 10;
+constexpr std::uint64_t FirstSlots = std::uint64_t(1) << FirstBits;
+constexpr std::uint64_t UpperHalf = 0xFFFFFFFF00000000ULL;
 
 // Each of the record's bytes moves every bit of the hash.
 std::uint64_t hashOf(const char* record)
@@ -37,41 +41,52 @@ std::uint64_t* freeSlots(std::uint64_t count)
     auto* table = static_cast<std::uint64_t*>(std::calloc(count, sizeof(std::uint64_t)));
     if (!table)
         throw std::bad_alloc();
+    // Every page of a large table is touched, at random: large pages spare the lookups most of
+    // their misses of the address cache.
+    const size_t bytes = count * sizeof(std::uint64_t);
+    constexpr size_t LargePage = size_t(2) << 20;
+    if (bytes >= 2 * LargePage) {
+        const auto start
+            = (reinterpret_cast<std::uintptr_t>(table) + LargePage - 1) & ~(LargePage - 1);
+        const auto end = (reinterpret_cast<std::uintptr_t>(table) + bytes) & ~(LargePage - 1);
+        if (end > start)
+            ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    }
     return table;
 }
 
 } // namespace
 
 NewWords::NewWords()
-    : m_slots(freeSlots(FirstSlots))
+    : m_table(freeSlots(FirstSlots))
     , m_mask(FirstSlots - 1)
+    , m_shift(64 - FirstBits)
 {
 }
 
 bool NewWords::keep(const Record& record)
 {
     const std::uint64_t hash = hashOf(record);
-    const std::uint64_t upper = hash & 0xFFFFFFFF00000000ULL;
-    for (std::uint64_t at = hash & m_mask;; at = (at + 1) & m_mask) {
-        const std::uint64_t slot = m_slots[at];
+    const std::uint64_t upper = hash & UpperHalf;
+    for (std::uint64_t at = hash >> m_shift;; at = (at + 1) & m_mask) {
+        const std::uint64_t slot = m_table[at];
         if (slot == 0) {
             if (kept() == MostKept) {
                 m_unstorable
                     = StoreError { QStringLiteral("A list cannot count that many words.") };
                 return true;
             }
-            // The room grows by doubling, and so does the table, at half full.
+            // The room grows by doubling, and so does the table, at three quarters full.
             if (m_records.size() + RecordSize > m_records.capacity())
                 m_records.reserve(std::max<qsizetype>(4096 * RecordSize, 2 * m_records.capacity()));
             m_records.append(record, RecordSize);
-            m_slots[at] = upper | std::uint64_t(kept());
-            if (std::uint64_t(kept()) * 2 > m_mask)
+            m_table[at] = upper | std::uint64_t(kept());
+            if (std::uint64_t(kept()) * 4 > m_mask * 3)
                 grow();
             return true;
         }
-        if ((slot & 0xFFFFFFFF00000000ULL) == upper
-            && std::memcmp(
-                   m_records.constData() + qsizetype((slot & 0xFFFFFFFFULL) - 1) * RecordSize,
+        if ((slot & UpperHalf) == upper
+            && std::memcmp(m_records.constData() + qsizetype((slot & ~UpperHalf) - 1) * RecordSize,
                    record, RecordSize)
                 == 0)
             return false;
@@ -80,20 +95,24 @@ bool NewWords::keep(const Record& record)
 
 void NewWords::grow()
 {
+    // A slot's place is the top bits of its hash, which the slot holds: the table is read in
+    // order and the new one written nearly in order, and no record is looked at again.
     const std::uint64_t size = (m_mask + 1) * 2;
     std::unique_ptr<std::uint64_t[], Free> table(freeSlots(size));
     const std::uint64_t mask = size - 1;
-    const char* records = m_records.constData();
-    const qsizetype count = kept();
-    for (qsizetype i = 0; i < count; ++i) {
-        const std::uint64_t hash = hashOf(records + i * RecordSize);
-        std::uint64_t at = hash & mask;
+    const int shift = m_shift - 1;
+    for (std::uint64_t i = 0; i <= m_mask; ++i) {
+        const std::uint64_t slot = m_table[i];
+        if (slot == 0)
+            continue;
+        std::uint64_t at = slot >> shift;
         while (table[at] != 0)
             at = (at + 1) & mask;
-        table[at] = (hash & 0xFFFFFFFF00000000ULL) | std::uint64_t(i + 1);
+        table[at] = slot;
     }
-    m_slots = std::move(table);
+    m_table = std::move(table);
     m_mask = mask;
+    m_shift = shift;
 }
 
 OfferedWord::Fate NewWords::offer(const QString& text, NewWordVerdict* verdict)

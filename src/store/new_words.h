@@ -19,7 +19,7 @@
 
 // The words offered for a change of the list, judged one at a time as they come by the new-word
 // rule, each kept once, as its record. What a list of any size costs is its records (20 bytes
-// a word) and a table of their hashes (16 to 32 bytes a word), and a note for each word that
+// a word) and a table of their hashes (11 to 22 bytes a word), and a note for each word that
 // does not go in as it was given; no string is kept for a word that goes in. Two words are the
 // same word when their records are the same, as they are when their upper-case forms are.
 class NewWords {
@@ -70,9 +70,11 @@ private:
 
     QByteArray m_records;
     // Open addressing: 0 a free slot, else the upper half of the record's hash and its index in
-    // m_records, from 1. At most half the slots are taken.
-    std::unique_ptr<std::uint64_t[], Free> m_slots;
+    // m_records, from 1. A record's place is the top bits of its hash (64 - m_shift of them), and
+    // at most three quarters of the slots are taken.
+    std::unique_ptr<std::uint64_t[], Free> m_table;
     std::uint64_t m_mask = 0;
+    int m_shift = 64;
     qsizetype m_offered = 0;
     QList<Aside> m_asides;
     bool m_anyRefused = false;
