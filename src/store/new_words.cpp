@@ -37,7 +37,7 @@ std::uint64_t hashOf(const char* record)
 
 std::uint64_t* freeSlots(std::uint64_t count)
 {
-    // Zeroed pages from the system, touched only as table are taken.
+    // Zeroed pages from the system, touched only as slots are taken.
     auto* table = static_cast<std::uint64_t*>(std::calloc(count, sizeof(std::uint64_t)));
     if (!table)
         throw std::bad_alloc();
@@ -46,11 +46,10 @@ std::uint64_t* freeSlots(std::uint64_t count)
     const size_t bytes = count * sizeof(std::uint64_t);
     constexpr size_t LargePage = size_t(2) << 20;
     if (bytes >= 2 * LargePage) {
-        const auto start
-            = (reinterpret_cast<std::uintptr_t>(table) + LargePage - 1) & ~(LargePage - 1);
-        const auto end = (reinterpret_cast<std::uintptr_t>(table) + bytes) & ~(LargePage - 1);
-        if (end > start)
-            ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+        char* const first = reinterpret_cast<char*>(table);
+        const size_t skip
+            = (LargePage - reinterpret_cast<std::uintptr_t>(first) % LargePage) % LargePage;
+        ::madvise(first + skip, (bytes - skip) / LargePage * LargePage, MADV_HUGEPAGE);
     }
     return table;
 }
