@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/new_words.h"
 
+#include "text/windows1252.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -63,7 +65,7 @@ NewWords::NewWords()
 {
 }
 
-bool NewWords::keep(const Record& record)
+qsizetype NewWords::keep(const Record& record)
 {
     const std::uint64_t hash = hashOf(record);
     const std::uint64_t upper = hash & UpperHalf;
@@ -73,7 +75,7 @@ bool NewWords::keep(const Record& record)
             if (kept() == MostKept) {
                 m_unstorable
                     = StoreError { QStringLiteral("A list cannot count that many words.") };
-                return true;
+                return -1;
             }
             // The room grows by doubling, and so does the table, at three quarters full.
             if (m_records.size() + RecordSize > m_records.capacity())
@@ -82,13 +84,12 @@ bool NewWords::keep(const Record& record)
             m_table[at] = upper | std::uint64_t(kept());
             if (std::uint64_t(kept()) * 4 > m_mask * 3)
                 grow();
-            return true;
+            return -1;
         }
+        const qsizetype index = qsizetype(slot & ~UpperHalf) - 1;
         if ((slot & UpperHalf) == upper
-            && std::memcmp(m_records.constData() + qsizetype((slot & ~UpperHalf) - 1) * RecordSize,
-                   record, RecordSize)
-                == 0)
-            return false;
+            && std::memcmp(m_records.constData() + index * RecordSize, record, RecordSize) == 0)
+            return index;
     }
 }
 
@@ -114,6 +115,17 @@ void NewWords::grow()
     m_shift = shift;
 }
 
+QString NewWords::word(qsizetype i) const
+{
+    const char* record = m_records.constData() + i * RecordSize;
+    return windows1252::decode(QByteArray(record + 2, static_cast<unsigned char>(record[0])));
+}
+
+void NewWords::givenTwice(qsizetype offer, qsizetype kept)
+{
+    m_asides.append({ offer, OfferedWord::Fate::GivenTwice, kept });
+}
+
 OfferedWord::Fate NewWords::offer(const QString& text, NewWordVerdict* verdict)
 {
     NewWordVerdict judged = judgeNewWord(text);
@@ -122,6 +134,8 @@ OfferedWord::Fate NewWords::offer(const QString& text, NewWordVerdict* verdict)
     if (!judged.accepted()) {
         m_anyRefused = true;
         fate = OfferedWord::Fate::Refused;
+        m_asides.append({ offer, fate, m_refusals.size() });
+        m_refusals.append({ text, judged });
     } else if (const Result<QByteArray> record = WordsFile::encodeRecord(judged.word); !record) {
         // The rule accepts no word that a record cannot hold; were there one, the list could not
         // be made of these words.
@@ -130,11 +144,11 @@ OfferedWord::Fate NewWords::offer(const QString& text, NewWordVerdict* verdict)
     } else {
         Record bytes {};
         std::memcpy(bytes, record.value().constData(), sizeof bytes);
-        if (!keep(bytes))
+        if (const qsizetype same = keep(bytes); same >= 0) {
             fate = OfferedWord::Fate::GivenTwice;
+            givenTwice(offer, same);
+        }
     }
-    if (fate != OfferedWord::Fate::Added)
-        m_asides.append({ offer, fate, text, judged });
     if (verdict)
         *verdict = std::move(judged);
     return fate;
@@ -148,13 +162,9 @@ OfferedWord::Fate NewWords::offer(QByteArrayView utf8)
         return offer(QString::fromUtf8(utf8));
     const qsizetype offer = m_offered++;
     record[0] = char(size);
-    if (keep(record))
+    const qsizetype same = keep(record);
+    if (same < 0)
         return OfferedWord::Fate::Added;
-    // As the rule judges a plain word.
-    NewWordVerdict verdict;
-    verdict.record = QByteArray(record + 2, size);
-    verdict.word = QString::fromLatin1(verdict.record);
-    verdict.length = size;
-    m_asides.append({ offer, OfferedWord::Fate::GivenTwice, QString::fromUtf8(utf8), verdict });
+    givenTwice(offer, same);
     return OfferedWord::Fate::GivenTwice;
 }

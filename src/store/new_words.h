@@ -19,17 +19,23 @@
 
 // The words offered for a change of the list, judged one at a time as they come by the new-word
 // rule, each kept once, as its record. What a list of any size costs is its records (20 bytes
-// a word) and a table of their hashes (11 to 22 bytes a word), and a note for each word that
-// does not go in as it was given; no string is kept for a word that goes in. Two words are the
-// same word when their records are the same, as they are when their upper-case forms are.
+// a word), a table of their hashes (11 to 22 bytes a word), a note of a few bytes for each word
+// given again, and the text and verdict of each refused one; no string is kept for a word that
+// goes in or is given again. Two words are the same word when their records are the same, as
+// they are when their upper-case forms are.
 class NewWords {
 public:
     // A word given that does not go in as it was: refused by the rule, or given before.
     struct Aside {
         qsizetype offer = 0; // which offered word, from 0
         OfferedWord::Fate fate = OfferedWord::Fate::Refused; // Refused or GivenTwice
-        QString text; // as given
-        NewWordVerdict verdict; // Refused: why; GivenTwice: its word as the list stores it
+        // GivenTwice: the kept word it repeats (see word()); Refused: its place in refusals().
+        qsizetype index = 0;
+    };
+    // A word the rule refuses: the text as given and why.
+    struct Refused {
+        QString text;
+        NewWordVerdict verdict;
     };
 
     // The most words kept: as many as a count can name.
@@ -50,8 +56,11 @@ public:
     qsizetype kept() const { return m_records.size() / WordsFile::RecordSize; }
     // Their records, one after another, in the order the words were first given.
     const QByteArray& records() const { return m_records; }
+    // The kept word i (from 0) as the list stores it, in upper case.
+    QString word(qsizetype i) const;
     // The words that did not go in as given, in the order given.
     const QList<Aside>& asides() const { return m_asides; }
+    const QList<Refused>& refusals() const { return m_refusals; }
     bool anyRefused() const { return m_anyRefused; }
     // Why the kept words cannot be a list although the rule accepts each: more than MostKept,
     // or a word no record can hold. Nothing when they can.
@@ -59,8 +68,10 @@ public:
 
 private:
     using Record = char[WordsFile::RecordSize];
-    // Keeps the record unless the same one is kept already; says whether it was kept.
-    bool keep(const Record& record);
+    // Keeps the record unless the same one is kept already; -1 when it is kept, else the index
+    // of the same one.
+    qsizetype keep(const Record& record);
+    void givenTwice(qsizetype offer, qsizetype kept);
     // Makes the table twice as large, placing every kept record again.
     void grow();
 
@@ -77,6 +88,7 @@ private:
     int m_shift = 64;
     qsizetype m_offered = 0;
     QList<Aside> m_asides;
+    QList<Refused> m_refusals;
     bool m_anyRefused = false;
     std::optional<StoreError> m_unstorable;
 };

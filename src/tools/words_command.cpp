@@ -629,12 +629,14 @@ void Command::sayAsides(const QString& file, const NewWords& words, const QList<
     for (qsizetype i = 0; i < words.asides().size(); ++i) {
         const NewWords::Aside& aside = words.asides()[i];
         const QString where = QStringLiteral("%1:%2: ").arg(fileShown).arg(lines[i]);
-        if (aside.fate == OfferedWord::Fate::Refused)
-            say(where + refusalOf(aside.verdict, aside.text));
-        else
+        if (aside.fate == OfferedWord::Fate::Refused) {
+            const NewWords::Refused& refused = words.refusals()[aside.index];
+            say(where + refusalOf(refused.verdict, refused.text));
+        } else {
             say(where
                 + QStringLiteral("note: \"%1\" is given twice; it goes in once")
-                      .arg(shown(aside.verdict.word)));
+                      .arg(shown(words.word(aside.index))));
+        }
     }
 }
 

@@ -96,18 +96,26 @@ TEST(NewWords, EachWordFromItsBytesGoesInAsTheRuleSaysAndOnce)
                     asides.append(i);
             }
             ASSERT_EQ(words->asides().size(), asides.size());
+            qsizetype refusals = 0;
             for (qsizetype k = 0; k < asides.size(); ++k) {
                 const NewWords::Aside& aside = words->asides()[k];
                 const QString& text = c.texts[asides[k]];
                 const NewWordVerdict verdict = judgeNewWordByWholeRule(text);
                 EXPECT_EQ(aside.offer, asides[k]);
                 EXPECT_EQ(aside.fate, expected.fates[asides[k]]);
-                EXPECT_EQ(aside.text, text);
-                EXPECT_EQ(aside.verdict.refusal, verdict.refusal);
-                EXPECT_EQ(aside.verdict.word, verdict.word);
-                EXPECT_EQ(aside.verdict.character, verdict.character);
-                EXPECT_EQ(aside.verdict.length, verdict.length);
+                if (aside.fate == Fate::GivenTwice) {
+                    // The word it repeats, as the list stores both.
+                    EXPECT_EQ(words->word(aside.index), verdict.word);
+                    continue;
+                }
+                ASSERT_EQ(aside.index, refusals++);
+                const NewWords::Refused& refused = words->refusals()[aside.index];
+                EXPECT_EQ(refused.text, text);
+                EXPECT_EQ(refused.verdict.refusal, verdict.refusal);
+                EXPECT_EQ(refused.verdict.character, verdict.character);
+                EXPECT_EQ(refused.verdict.length, verdict.length);
             }
+            EXPECT_EQ(words->refusals().size(), refusals);
         }
     }
 }
