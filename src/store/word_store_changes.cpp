@@ -14,6 +14,7 @@
 #include "text/windows1252.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
