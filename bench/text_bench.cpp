@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Wordrop developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The text side of a word list's changes, per record: judging a new word (a plain word by its
-// bytes, any other by the whole rule) and reading a text list a line at a time.
+// bytes, any other by the whole rule), reading a text list a line at a time, and a new list's
+// words judged as they are read and kept once as records.
 
+#include "store/new_words.h"
 #include "text/new_word.h"
 #include "tools/text_list.h"
 
@@ -51,6 +53,22 @@ void JudgeAccentedWord(benchmark::State& state)
     judge(state, wordsOf(QStringLiteral("\u00E9")), judgeNewWord);
 }
 
+// The byte path from UTF-8, with no string made.
+void JudgePlainWordFromBytes(benchmark::State& state)
+{
+    QList<QByteArray> words;
+    for (const QString& word : wordsOf({}))
+        words.append(word.toUtf8());
+    char record[MostPlainWordBytes];
+    for (auto _ : state) {
+        for (const QByteArray& word : words) {
+            benchmark::DoNotOptimize(plainWordBytes(word, record));
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * words.size());
+}
+
 void ReadTextList(benchmark::State& state)
 {
     const QByteArray text = wordsOf({}).join(QLatin1Char('\n')).toUtf8() + '\n';
@@ -59,10 +77,26 @@ void ReadTextList(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Words);
 }
 
+// What replace does with each line: read, judged from its bytes, kept once as its record.
+void ReadTextListIntoNewWords(benchmark::State& state)
+{
+    const QByteArray text = wordsOf({}).join(QLatin1Char('\n')).toUtf8() + '\n';
+    for (auto _ : state) {
+        NewWords words;
+        const std::optional<TextList::Refusal> refusal = TextList::read(
+            TextList::sourceOf(text), [&](int, QByteArrayView word) { words.offer(word); });
+        benchmark::DoNotOptimize(refusal);
+        benchmark::DoNotOptimize(words.records().constData());
+    }
+    state.SetItemsProcessed(state.iterations() * Words);
+}
+
 } // namespace
 
 BENCHMARK(JudgePlainWord);
+BENCHMARK(JudgePlainWordFromBytes);
 BENCHMARK(JudgePlainWordByWholeRule);
 BENCHMARK(JudgeAccentedWord);
 BENCHMARK(ReadTextList);
+BENCHMARK(ReadTextListIntoNewWords);
 BENCHMARK_MAIN();

@@ -18,6 +18,7 @@
 #include <memory>
 
 class ListFolder;
+class NewWords;
 struct SystemCalls;
 
 // The word a new game draws: its record number and its text.
@@ -105,6 +106,10 @@ public:
     // Makes the list the words the new-word rule accepts, each once, in their order; where
     // there is no list yet it is made. All or nothing; at least one word.
     Result<ReplaceResult> replace(const QStringList& words) const;
+    // The same for words judged already, as a text list is read: makes the list the records
+    // words keeps, in their order. Writes nothing and says why (WordRefused, NoWord) where any
+    // word was refused or none is kept; fails where they cannot be a list (words.unstorable()).
+    Result<Refusal> replace(const NewWords& words) const;
     // Each word judged by the new-word rule, and given once: Added, Refused or GivenTwice.
     static QList<OfferedWord> judge(const QStringList& words);
     // Writes a lost or wrong count again from the records "words.txt" holds whole.

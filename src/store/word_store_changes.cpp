@@ -9,6 +9,7 @@
 #include "store/list_errors.h"
 #include "store/list_folder.h"
 #include "store/list_reading.h"
+#include "store/new_words.h"
 #include "text/characters.h"
 #include "text/windows1252.h"
 
@@ -403,26 +404,25 @@ Result<bool> seedRecords(const ListFolder& f, const QByteArray& words, int count
     return true;
 }
 
+// Each word judged into judged, with what became of it.
+QList<OfferedWord> judgeInto(const QStringList& words, NewWords& judged)
+{
+    QList<OfferedWord> offered;
+    offered.reserve(words.size());
+    for (const QString& text : words) {
+        OfferedWord word { text, {} };
+        word.fate = judged.offer(text, &word.verdict);
+        offered.append(std::move(word));
+    }
+    return offered;
+}
+
 } // namespace
 
 QList<OfferedWord> WordStore::judge(const QStringList& words)
 {
-    QList<OfferedWord> offered;
-    offered.reserve(words.size());
-    QSet<QString> taken;
-    for (const QString& text : words) {
-        OfferedWord word { text, judgeNewWord(text) };
-        if (!word.verdict.accepted())
-            word.fate = OfferedWord::Fate::Refused;
-        else if (taken.contains(word.verdict.word))
-            word.fate = OfferedWord::Fate::GivenTwice;
-        else {
-            taken.insert(word.verdict.word);
-            word.fate = OfferedWord::Fate::Added;
-        }
-        offered.append(std::move(word));
-    }
-    return offered;
+    NewWords judged;
+    return judgeInto(words, judged);
 }
 
 namespace {
@@ -734,35 +734,31 @@ Result<RemoveResult> WordStore::remove(const QStringList& words) const
 Result<ReplaceResult> WordStore::replace(const QStringList& words) const
 {
     ReplaceResult result;
-    result.words = judge(words);
-    if (anyRefused(result.words)) {
-        result.refused = Refusal::WordRefused;
-        return result;
-    }
-    QStringList kept;
+    NewWords judged;
+    result.words = judgeInto(words, judged);
+    qint64 record = 0;
     for (OfferedWord& word : result.words) {
-        if (word.fate == OfferedWord::Fate::Added) {
-            kept.append(word.verdict.word);
-            word.record = kept.size();
-        }
+        if (word.fate == OfferedWord::Fate::Added)
+            word.record = ++record;
     }
-    if (kept.isEmpty()) {
-        result.refused = Refusal::NoWord;
-        return result;
-    }
-    QByteArray records;
-    records.reserve(kept.size() * RecordSize);
-    for (const QString& word : kept) {
-        Result<QByteArray> record = WordsFile::encodeRecord(word);
-        if (!record)
-            return record.error();
-        records += record.value();
-    }
-    if (kept.size() > INT_MAX)
-        return StoreError { QStringLiteral("A list cannot count that many words.") };
-    if (Status replaced = replaceRecords(*m_folder, records, int(kept.size())); !replaced)
+    Result<Refusal> replaced = replace(judged);
+    if (!replaced)
         return replaced.error();
+    result.refused = replaced.value();
     return result;
+}
+
+Result<Refusal> WordStore::replace(const NewWords& words) const
+{
+    if (words.anyRefused())
+        return Refusal::WordRefused;
+    if (words.kept() == 0)
+        return Refusal::NoWord;
+    if (words.unstorable())
+        return *words.unstorable();
+    if (Status replaced = replaceRecords(*m_folder, words.records(), int(words.kept())); !replaced)
+        return replaced.error();
+    return Refusal::None;
 }
 
 Result<RepairResult> WordStore::repair() const

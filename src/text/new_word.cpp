@@ -5,6 +5,8 @@
 #include "text/characters.h"
 #include "text/windows1252.h"
 
+static_assert(MostPlainWordBytes == characters::MaxPerWord);
+
 namespace {
 
 // A word of one to nine ASCII letters: each is one character, one byte in its record, and
@@ -31,6 +33,22 @@ std::optional<NewWordVerdict> plainWord(const QString& text)
 }
 
 } // namespace
+
+qsizetype plainWordBytes(QByteArrayView utf8, char* into)
+{
+    const qsizetype size = utf8.size();
+    if (size < 1 || size > MostPlainWordBytes)
+        return 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        // Clearing the bit of 0x20 makes a lower-case letter upper case and keeps every byte
+        // that is not a letter outside A to Z.
+        const char upper = char(utf8[i] & ~0x20);
+        if (upper < 'A' || upper > 'Z')
+            return 0;
+        into[i] = upper;
+    }
+    return size;
+}
 
 NewWordVerdict judgeNewWord(const QString& text)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -43,3 +44,12 @@ NewWordVerdict judgeNewWord(const QString& text);
 // The whole rule, which judgeNewWord takes for any text that is not plain: for holding the two
 // alike.
 NewWordVerdict judgeNewWordByWholeRule(const QString& text);
+
+// The most bytes a plain word has: one a letter.
+inline constexpr qsizetype MostPlainWordBytes = 9;
+
+// The same plain path for a text given as its UTF-8 bytes, with no string made: where they are
+// one to nine letters A to Z in either case, each is one character and one byte of its record,
+// and they are put into into (room for MostPlainWordBytes) upper-cased, as the record holds them;
+// returns how many. Returns 0 for every other text, which takes judgeNewWord.
+qsizetype plainWordBytes(QByteArrayView utf8, char* into);

@@ -56,6 +56,14 @@ struct TextList {
     static TextList read(const Source& source);
     static TextList readFile(const QString& path);
 
+    // Takes each word's line as it is read: its number, and its text trimmed, in UTF-8 (never
+    // empty, never starting with '#'); the text of a Line is its string.
+    using Take = std::function<void(int number, QByteArrayView word)>;
+    // The same readings, handing each word to take instead of keeping it. What refuses the
+    // file, if anything; take may have been given words of the lines before.
+    static std::optional<Refusal> read(const Source& source, const Take& take);
+    static std::optional<Refusal> readFile(const QString& path, const Take& take);
+
     // A source over bytes that outlive it: for the in-process command and its tests.
     static Source sourceOf(QByteArrayView bytes);
 };

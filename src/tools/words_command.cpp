@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/words_command.h"
 
+#include "store/new_words.h"
 #include "store/word_store.h"
 #include "text/characters.h"
 #include "text/new_word.h"
+#include "text/windows1252.h"
 #include "tools/prepare.h"
 #include "tools/text_list.h"
 #include "tools/words_arguments.h"
@@ -14,6 +16,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace wordsCommand {
 
@@ -228,12 +232,16 @@ private:
     int damaged(const CheckedList& check);
     int refusedChange(const CheckedList& check);
     int appendWords(const QList<Offered>& offered);
-    // The lines of a text list; nothing, having said why, when the file is refused.
-    std::optional<QList<TextList::Line>> readTextList(const QString& file, bool forReplace);
-    QList<Offered> offeredLines(const QString& file, const QList<TextList::Line>& lines) const;
+    // Hands each word of a text list to take as it is read; false, having said why, when the
+    // file is refused.
+    bool readTextList(const QString& file, const TextList::Take& take, bool forReplace);
     // Says what became of each offered word that did not go in as asked.
     void sayFates(
         const QList<Offered>& offered, const QList<OfferedWord>& words, const QString& notAgain);
+    // The same for the words of a text list, lines holding the line of each aside.
+    void sayAsides(const QString& file, const NewWords& words, const QList<int>& lines);
+    // "N WORD" for each record, N from 1.
+    void numberedRecords(const QByteArray& records);
     QString folderShown() const { return shown(QDir(m_folder).absolutePath()); }
 
     const Call& m_call;
@@ -565,86 +573,162 @@ int Command::appendWords(const QList<Offered>& offered)
     return changed();
 }
 
-std::optional<QList<TextList::Line>> Command::readTextList(const QString& file, bool forReplace)
+bool Command::readTextList(const QString& file, const TextList::Take& take, bool forReplace)
 {
     const bool standardInput = file == QLatin1String("-");
-    const TextList list
-        = standardInput ? TextList::read(m_call.readInput) : TextList::readFile(file);
-    if (list.refusal && list.refusal->reason == TextList::Refusal::Reason::Unreadable) {
+    qsizetype words = 0;
+    const TextList::Take counted = [&](int number, QByteArrayView word) {
+        ++words;
+        take(number, word);
+    };
+    const std::optional<TextList::Refusal> refusal = standardInput
+        ? TextList::read(m_call.readInput, counted)
+        : TextList::readFile(file, counted);
+    if (refusal && refusal->reason == TextList::Refusal::Reason::Unreadable) {
         if (standardInput)
             say(QStringLiteral("standard input could not be read; nothing was changed"));
         else
-            say(QStringLiteral("%1: %2; nothing was changed").arg(shown(file), list.refusal->text));
-        return std::nullopt;
+            say(QStringLiteral("%1: %2; nothing was changed").arg(shown(file), refusal->text));
+        return false;
     }
-    if (list.refusal) {
+    if (refusal) {
         say(QStringLiteral("%1:%2: %3; the file is refused and nothing was changed")
                 .arg(shown(file))
-                .arg(list.refusal->line)
-                .arg(list.refusal->text));
-        return std::nullopt;
+                .arg(refusal->line)
+                .arg(refusal->text));
+        return false;
     }
-    if (forReplace && list.words.isEmpty()) {
+    if (forReplace && words == 0) {
         say(QStringLiteral("%1 holds no word; a list needs at least one, and nothing "
                            "was changed")
                 .arg(shown(file)));
-        return std::nullopt;
+        return false;
     }
-    return list.words;
-}
-
-QList<Command::Offered> Command::offeredLines(
-    const QString& file, const QList<TextList::Line>& lines) const
-{
-    QList<Offered> offered;
-    offered.reserve(lines.size());
-    const QString fileShown = shown(file);
-    for (const TextList::Line& line : lines)
-        offered.append({ fileShown, line.number, line.text });
-    return offered;
+    return true;
 }
 
 int Command::import(const QStringList& operands)
 {
     const QString& file = operands.first();
-    const std::optional<QList<TextList::Line>> lines = readTextList(file, false);
-    if (!lines)
+    QList<Offered> offered;
+    const QString fileShown = shown(file);
+    const bool read = readTextList(
+        file,
+        [&](int number, QByteArrayView word) {
+            offered.append({ fileShown, number, QString::fromUtf8(word) });
+        },
+        false);
+    if (!read)
         return Refused;
-    return appendWords(offeredLines(file, *lines));
+    return appendWords(offered);
+}
+
+void Command::sayAsides(const QString& file, const NewWords& words, const QList<int>& lines)
+{
+    const QString fileShown = shown(file);
+    for (qsizetype i = 0; i < words.asides().size(); ++i) {
+        const NewWords::Aside& aside = words.asides()[i];
+        const QString where = QStringLiteral("%1:%2: ").arg(fileShown).arg(lines[i]);
+        if (aside.fate == OfferedWord::Fate::Refused) {
+            const NewWords::Refused& refused = words.refusals()[aside.index];
+            say(where + refusalOf(refused.verdict, refused.text));
+        } else {
+            say(where
+                + QStringLiteral("note: \"%1\" is given twice; it goes in once")
+                      .arg(shown(words.word(aside.index))));
+        }
+    }
+}
+
+void Command::numberedRecords(const QByteArray& records)
+{
+    // Lines go out in blocks of about 64 KiB, each made in place: the number, a blank and the
+    // word. A word of letters A to Z shows as it is stored; any other is decoded and shown as a
+    // message would show it.
+    constexpr qsizetype BlockSize = 1 << 16;
+    constexpr qsizetype Room = BlockSize + 4096;
+    std::vector<char> block(static_cast<size_t>(Room));
+    char* const start = block.data();
+    char* end = start;
+    // The record's number in decimal, counted up digit by digit.
+    char number[24] = { '0' };
+    qsizetype digits = 1;
+    const qsizetype count = records.size() / WordsFile::RecordSize;
+    for (qsizetype i = 0; i < count; ++i) {
+        for (qsizetype d = digits - 1;; --d) {
+            if (d < 0) {
+                std::memmove(number + 1, number, size_t(digits));
+                number[0] = '1';
+                ++digits;
+                break;
+            }
+            if (number[d] != '9') {
+                ++number[d];
+                break;
+            }
+            number[d] = '0';
+        }
+        std::memcpy(end, number, size_t(digits));
+        end += digits;
+        *end++ = ' ';
+        const char* record = records.constData() + i * WordsFile::RecordSize;
+        const qsizetype size = static_cast<unsigned char>(record[0]);
+        const QByteArrayView word(record + 2, size);
+        const bool plain
+            = std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+        if (plain) {
+            std::memcpy(end, word.data(), size_t(size));
+            end += size;
+        } else {
+            const QByteArray line = shown(windows1252::decode(word.toByteArray())).toUtf8();
+            // A word of nine characters shown with the names of its characters fits the room.
+            std::memcpy(end, line.constData(), size_t(line.size()));
+            end += line.size();
+        }
+        *end++ = '\n';
+        if (end - start >= BlockSize) {
+            result(QByteArrayView(start, end - start));
+            end = start;
+        }
+    }
+    if (end != start)
+        result(QByteArrayView(start, end - start));
 }
 
 int Command::replace(const QStringList& operands)
 {
     const QString& file = operands.first();
-    const std::optional<QList<TextList::Line>> lines = readTextList(file, true);
-    if (!lines)
+    // Each word judged as it is read, and kept as its record; the line of each that does not go
+    // in as given is kept for what is said of it.
+    NewWords judged;
+    QList<int> asideLines;
+    const bool read = readTextList(
+        file,
+        [&](int number, QByteArrayView word) {
+            judged.offer(word);
+            if (judged.asides().size() > asideLines.size())
+                asideLines.append(number);
+        },
+        true);
+    if (!read)
         return Refused;
-    const QList<Offered> offered = offeredLines(file, *lines);
-    QStringList words;
-    for (const Offered& word : offered)
-        words.append(word.text);
     // Judged before the folder is opened or made: a refused list makes nothing.
-    const QList<OfferedWord> judged = WordStore::judge(words);
-    if (std::any_of(judged.begin(), judged.end(),
-            [](const OfferedWord& word) { return word.fate == OfferedWord::Fate::Refused; })) {
-        sayFates(offered, judged, QString());
+    if (judged.anyRefused()) {
+        sayAsides(file, judged, asideLines);
         return refuse(QStringLiteral("nothing was changed"));
     }
     const std::optional<WordStore> store = openFolder(true);
     if (!store)
         return Refused;
-    const Result<ReplaceResult> replaced = store->replace(words);
+    const Result<Refusal> replaced = store->replace(judged);
     if (!replaced) {
         say(replaced.error().text);
         return refuse(QStringLiteral("the list was not replaced"));
     }
-    sayFates(offered, replaced.value().words, QString());
-    if (replaced.value().refused != Refusal::None)
+    sayAsides(file, judged, asideLines);
+    if (replaced.value() != Refusal::None)
         return refuse(QStringLiteral("nothing was changed"));
-    for (const OfferedWord& word : replaced.value().words) {
-        if (word.fate == OfferedWord::Fate::Added)
-            result(QStringLiteral("%1 %2").arg(word.record).arg(shown(word.verdict.word)));
-    }
+    numberedRecords(judged.records());
     return changed();
 }
 

@@ -4,6 +4,7 @@
 #include "text/new_word.h"
 #include "text/windows1252.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -84,8 +85,9 @@ TEST(NewWord, RefusesEachReasonInItsOrderAndStoresTheRestInUpperCase)
     }
 }
 
-// Plain A to Z words take a path of their own: on every text, plain or nearly so, it gives the
-// whole rule's verdict.
+// Plain A to Z words take a path of their own, from a string and from UTF-8 bytes: on every
+// text, plain or nearly so, each gives the whole rule's verdict, and the byte path takes exactly
+// the texts of one to nine letters A to Z.
 TEST(NewWord, APlainWordIsJudgedAsTheWholeRuleJudgesIt)
 {
     QStringList texts = {
@@ -119,6 +121,8 @@ TEST(NewWord, APlainWordIsJudgedAsTheWholeRuleJudgesIt)
         texts.append(QStringLiteral("ab") + QChar(unit) + QStringLiteral("yz"));
         texts.append(QStringLiteral("abcdefgh") + QChar(unit));
     }
+    const QRegularExpression plain(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z]{1,9}")));
     for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());
         const NewWordVerdict fast = judgeNewWord(text);
@@ -128,6 +132,16 @@ TEST(NewWord, APlainWordIsJudgedAsTheWholeRuleJudgesIt)
         EXPECT_EQ(fast.record, whole.record);
         EXPECT_EQ(fast.length, whole.length);
         EXPECT_EQ(fast.character, whole.character);
+
+        const QByteArray utf8 = text.toUtf8();
+        char record[MostPlainWordBytes] = {};
+        const qsizetype bytes = plainWordBytes(utf8, record);
+        EXPECT_EQ(bytes > 0, plain.match(text).hasMatch());
+        if (bytes > 0) {
+            EXPECT_TRUE(whole.accepted());
+            EXPECT_EQ(QByteArray(record, bytes), whole.record);
+            EXPECT_EQ(bytes, whole.length);
+        }
     }
 }
 

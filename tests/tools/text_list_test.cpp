@@ -55,6 +55,19 @@ TEST(TextList, ReadsOneWordALineAsWrittenInAnyEditor)
             "# week 3\n\n  \t\nCAT\n  # not a word\nDOG\n", "4:CAT|6:DOG" },
         { "blanks around a word trimmed, inside kept", "  ICE CAP \t\n", "1:ICE CAP" },
         { "a # inside a word is part of it", "C#\n", "1:C#" },
+        { "blanks beyond ASCII trimmed too",
+            " \xC2\xA0"
+            "CAT\xE3\x80\x80\t\n\xC2\x85"
+            "DOG\n\xC2\xA0\xE3\x80\x80\n\xC2\xA0# not a word\n",
+            "1:CAT|2:DOG" },
+        // As a string is trimmed: a vertical tab and a form feed are blanks, the separators
+        // below the space are not.
+        { "the ASCII controls that are blanks",
+            "\x0B"
+            "CAT\x0C\n\x1C"
+            "DOG\n",
+            "1:CAT|2:\x1C"
+            "DOG" },
         { "UTF-8 letters", "\xC3\xA9t\xC3\xA9\n", "1:\xC3\xA9t\xC3\xA9" },
         { "nothing", "", "" },
     };

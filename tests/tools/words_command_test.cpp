@@ -552,6 +552,27 @@ TEST(WordsChanges, EachChangeWritesTheNewListOrNothing)
             Three },
         { "replace from standard input", Three, { "replace", "-" }, {}, Done, "1 GNU\n", "",
             list({ "GNU" }) },
+        // A plain word and a word of other characters are one word where they are stored alike:
+        // an accent typed as its own mark, the Kelvin sign, blanks beyond ASCII around it.
+        { "replace takes a word once whatever form it is given in", Three, { "replace", "{LIST}" },
+            "cafe\nCAF\xC3\x89\ncafe\xCC\x81\n\xE2\x84\xAA"
+            "at\nkat\n \xC2\xA0Kat\xE3\x80\x80\nowl\n",
+            Done, "1 CAFE\n2 CAF\xC3\x89\n3 KAT\n4 OWL\n",
+            "wordrop-words: {LIST}:3: note: \"CAF\xC3\x89\" is given twice; it goes in once\n"
+            "wordrop-words: {LIST}:5: note: \"KAT\" is given twice; it goes in once\n"
+            "wordrop-words: {LIST}:6: note: \"KAT\" is given twice; it goes in once\n",
+            list({ "CAFE", "CAF\xC9", "KAT", "OWL" }) },
+        { "replace names each refused word and each repeat in their order", Three,
+            { "replace", "{LIST}" },
+            "owl\nOWL\nb1rd\n\xE2\x84\xAA"
+            "at\nkat\n",
+            Refused, "",
+            "wordrop-words: {LIST}:2: note: \"OWL\" is given twice; it goes in once\n"
+            "wordrop-words: {LIST}:3: \"b1rd\" holds the digit 1, which the game never takes as "
+            "a guess, so no game could be won on it\n"
+            "wordrop-words: {LIST}:5: note: \"KAT\" is given twice; it goes in once\n"
+            "wordrop-words: nothing was changed\n",
+            Three },
         { "remove moves the last record into the freed place",
             list({ "CAT", "ELEPHNAT", "DOG", "OWL" }), { "remove", "elephnat" }, {}, Done,
             "2 ELEPHNAT\n", "", list({ "CAT", "OWL", "DOG" }) },

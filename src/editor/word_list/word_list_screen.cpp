@@ -6,6 +6,7 @@
 #include "shell/layout.h"
 #include "shell/screen_registry.h"
 #include "store/list_changes.h"
+#include "store/new_words.h"
 #include "store/word_store.h"
 #include "text/characters.h"
 #include "tools/text_list.h"
@@ -51,20 +52,12 @@ QString sentence(const QStringList& words)
 // replacement then says why).
 std::optional<qsizetype> wordsOfTextList(const QString& path)
 {
-    const TextList list = TextList::readFile(path);
-    if (list.refusal)
+    NewWords words;
+    const std::optional<TextList::Refusal> refusal
+        = TextList::readFile(path, [&words](int, QByteArrayView word) { words.offer(word); });
+    if (refusal || words.anyRefused())
         return std::nullopt;
-    QStringList texts;
-    for (const TextList::Line& line : list.words)
-        texts << line.text;
-    qsizetype added = 0;
-    for (const OfferedWord& word : WordStore::judge(texts)) {
-        if (word.fate == OfferedWord::Fate::Refused)
-            return std::nullopt;
-        if (word.fate == OfferedWord::Fate::Added)
-            ++added;
-    }
-    return added;
+    return words.kept();
 }
 
 } // namespace
