@@ -234,6 +234,16 @@ Result<CheckedList> checkAgain(const ListFolder& f)
     }
 }
 
+Status refuseAsDamaged(const ListFolder& f, Refusal* refused, CheckedList* damage)
+{
+    Result<CheckedList> check = checkAgain(f);
+    if (!check)
+        return check.error();
+    *damage = std::move(check).value();
+    *refused = Refusal::Damaged;
+    return {};
+}
+
 // The list opened for a reader or a change: NoListYet, Damaged (with what check finds) or None,
 // read again once where the count is not backed.
 Result<OpenList> openBacked(const ListFolder& f, Refusal* refused, CheckedList* damage)
@@ -256,11 +266,8 @@ Result<OpenList> openBacked(const ListFolder& f, Refusal* refused, CheckedList* 
         *refused = Refusal::None;
         return list;
     }
-    Result<CheckedList> check = checkAgain(f);
-    if (!check)
-        return check.error();
-    *damage = std::move(check).value();
-    *refused = Refusal::Damaged;
+    if (Status checked = refuseAsDamaged(f, refused, damage); !checked)
+        return checked.error();
     return list;
 }
 

@@ -70,6 +70,9 @@ Result<OpenList> openList(const ListFolder& f, int wordsFd = -1);
 bool countIsBacked(const OpenList& list);
 // The check of the list, a block at a time; read again once where the count is beyond.
 Result<CheckedList> checkAgain(const ListFolder& f);
+// A reader or a change that met a record it cannot read: refused becomes Damaged, with what
+// check finds in damage.
+Status refuseAsDamaged(const ListFolder& f, Refusal* refused, CheckedList* damage);
 // The list opened for a reader or a change: refused says NoListYet, Damaged (with what
 // check finds in damage) or None, read again once where the count is not backed.
 Result<OpenList> openBacked(const ListFolder& f, Refusal* refused, CheckedList* damage);

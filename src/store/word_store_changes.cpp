@@ -69,6 +69,21 @@ StoreError placedMeanwhile(const QString& path)
     return placed;
 }
 
+// Every locker checks, after its flock, that it holds the folder's "words.txt": a new one is
+// locked before its rename, so that no other writer begins on it before its change is done.
+// flags: how it is opened, O_RDWR where it is cut once it is the list's.
+Result<FileHandle> lockNewWords(const ListFolder& f, const Replacement& words, int flags)
+{
+    FileHandle locked(
+        f.calls().openat(f.fd(), words.temporary().constData(), flags | O_NOFOLLOW | O_CLOEXEC, 0));
+    if (!locked.isOpen() || f.calls().flock(locked.get(), LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        return pathError(
+            f.shownPath(WordStore::WordsFileName), QStringLiteral("could not be locked"), error);
+    }
+    return locked;
+}
+
 Status placeNewList(const ListFolder& f, const QByteArray& records, int count, bool replaceCount)
 {
     const int folder = f.fd();
@@ -83,10 +98,9 @@ Status placeNewList(const ListFolder& f, const QByteArray& records, int count, b
     if (std::optional<ReplaceFailure> failure = words.write(records))
         return replaceError(wordsPath, *failure);
     // Locked before it is the list's, so no addition begins on it before its count is there.
-    FileHandle locked(f.calls().openat(
-        folder, words.temporary().constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0));
-    if (!locked.isOpen() || f.calls().flock(locked.get(), LOCK_EX | LOCK_NB) != 0)
-        return pathError(wordsPath, QStringLiteral("could not be locked"), errno);
+    Result<FileHandle> locked = lockNewWords(f, words, O_RDONLY);
+    if (!locked)
+        return locked.error();
     if (std::optional<ReplaceFailure> failure = words.placeNew())
         return failure->error == EEXIST ? Status(placedMeanwhile(wordsPath))
                                         : Status(replaceError(wordsPath, *failure));
@@ -246,12 +260,11 @@ Status removeRecords(const ListFolder& f, int lockedWords, qint64 n, const QList
         if (whole) {
             if (Status written = writeWhole(); !written)
                 return written;
-            // Every locker checks, after its flock, that it holds the folder's "words.txt": the
-            // new one is locked before its rename, and held until it is cut.
-            newWords = FileHandle(f.calls().openat(
-                f.fd(), whole->temporary().constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0));
-            if (!newWords.isOpen() || f.calls().flock(newWords.get(), LOCK_EX | LOCK_NB) != 0)
-                return pathError(path, QStringLiteral("could not be locked"), errno);
+            // The new one is locked before its rename, and held until it is cut.
+            Result<FileHandle> locked = lockNewWords(f, *whole, O_RDWR);
+            if (!locked)
+                return locked.error();
+            newWords = std::move(locked).value();
             if (std::optional<ReplaceFailure> failure = whole->rename())
                 return replaceError(path, *failure);
             return f.folderSynced(QStringLiteral("was replaced"));
@@ -332,12 +345,11 @@ Status replaceRecords(const ListFolder& f, const QByteArray& records, int n)
     }
     if (std::optional<ReplaceFailure> failure = replacement.write(records))
         return replaceError(wordsPath, *failure);
-    // Every locker checks, after its flock, that it holds the folder's "words.txt"; the new
-    // one is locked before its rename, and both locks are held until the count is in place.
-    FileHandle newLock(f.calls().openat(
-        folder, replacement.temporary().constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0));
-    if (!newLock.isOpen() || f.calls().flock(newLock.get(), LOCK_EX | LOCK_NB) != 0)
-        return pathError(wordsPath, QStringLiteral("could not be locked"), errno);
+    // The new one is locked before its rename, and both locks are held until the count is in
+    // place.
+    const Result<FileHandle> newLock = lockNewWords(f, replacement, O_RDONLY);
+    if (!newLock)
+        return newLock.error();
 
     // In between the two renames the list is a start of the longer one: the new words under
     // the old, smaller count, or the old words under the new, smaller count.
@@ -482,11 +494,8 @@ Result<AddResult> WordStore::add(const QStringList& words) const
     if (stopped < 0)
         return unreadableWords(*m_folder, errno);
     if (stopped > 0) {
-        Result<CheckedList> check = checkAgain(*m_folder);
-        if (!check)
-            return check.error();
-        result.damage = std::move(check).value();
-        result.refused = Refusal::Damaged;
+        if (Status checked = refuseAsDamaged(*m_folder, &result.refused, &result.damage); !checked)
+            return checked.error();
         return result;
     }
 
@@ -526,11 +535,8 @@ Result<RemoveResult> WordStore::remove(const QStringList& words) const
         return locked.error();
     const int lockedWords = locked.value().get();
     auto damaged = [&]() -> Result<RemoveResult> {
-        Result<CheckedList> check = checkAgain(*m_folder);
-        if (!check)
-            return check.error();
-        result.damage = std::move(check).value();
-        result.refused = Refusal::Damaged;
+        if (Status checked = refuseAsDamaged(*m_folder, &result.refused, &result.damage); !checked)
+            return checked.error();
         return result;
     };
     // Read again under the lock: another change may have come first.

@@ -108,11 +108,9 @@ Result<WrittenOut> WordStore::writeOut(
         return unreadableWords(*m_folder, errno);
     if (stopped > 0) {
         // A counted record that cannot be read ends the listing there.
-        Result<CheckedList> check = checkAgain(*m_folder);
-        if (!check)
-            return check.error();
-        written.damage = std::move(check).value();
-        written.refused = Refusal::Damaged;
+        if (Status checked = refuseAsDamaged(*m_folder, &written.refused, &written.damage);
+            !checked)
+            return checked.error();
         return written;
     }
     if (!written.stopped && end != start)
